@@ -1,0 +1,45 @@
+// Page arithmetic of a folded booklet: how far to pad a document, what to print
+// in the two runs of a one-sided printer, and which sheet holds a given page.
+//
+// Page mode 0, 1 or 2 puts 2, 4 or 8 pages on each side of a sheet, so a sheet
+// carries 4, 8 or 16 pages. A padded page count is a whole positive multiple of
+// that sheet size. Page lists are decimal numbers joined by ",", without spaces.
+//
+// Inputs outside what the windows pass are answered plainly, never by failing:
+// - PadPageCount: a page mode other than 0, 1, 2 gives {0, 0, 0}.
+// - PadPageCount: a negative entered count counts as 0, so it gets one sheet of blank pages.
+// - PadPageCount: a count whose padding would pass INT32_MAX gives {0, 0, 0}.
+// - GetPages and the lookups: a count below one sheet, negative or not whole sheets gives empty text.
+// - GetPages: counts above 1,000,000 pages give empty runs, so the lists stay a few MB.
+// - The lookups: a page outside 1..totalPages gives empty text; any valid count works.
+#pragma once
+
+#include <string>
+
+namespace booklet {
+
+struct Padding {
+  int blankPages;
+  int pageCount;
+  int sheetCount;
+  bool operator==(const Padding&) const = default;
+};
+
+// Entered page count -> blank pages to append, padded page count, sheet count.
+Padding PadPageCount(int pageCount, int pageMode);
+
+struct Runs {
+  std::string first;   // front sides, sheets 1..S
+  std::string second;  // back sides, sheets S..1, for the stack put back unturned
+  bool operator==(const Runs&) const = default;
+};
+
+// Padded page count -> the two page lists to print.
+Runs GetPages(int pageCount, int pageMode);
+
+// The front then the back numbers of the sheet holding `page`, for reprinting it.
+std::string Fourpages(int page, int totalPages);     // 2 pages per side
+std::string eightpages(int page, int totalPages);    // 4 pages per side
+std::string SixTeenpages(int page, int totalPages);  // 8 pages per side
+
+}  // namespace booklet
