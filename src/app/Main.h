@@ -1,0 +1,72 @@
+#pragma once
+// The main window: the page count and the pages-per-side choice in, the print plan out.
+#include "Bevel.h"
+#include "BitBtn.h"
+#include "Button.h"
+#include "CalcEdit.h"
+#include "ComboEdit.h"
+#include "Forms.h"
+#include "Image.h"
+#include "Label.h"
+#include "RadioGroup.h"
+#include "ShadowLabel.h"
+
+class TForm1 : public TForm {
+public:
+    explicit TForm1(TComponent* owner);
+
+    TBevel* Bevel5;
+    TBevel* Bevel4;
+    TBevel* Bevel3;
+    TBevel* Bevel2;
+    TBevel* Bevel1;
+    TLabel* Label1;
+    TRxLabel* RxLabel1;
+    TRxLabel* RxLabel2;
+    TRxLabel* RxLabel3;
+    TRxLabel* RxLabel4;
+    TRxLabel* RxLabel5;
+    TRxLabel* RxLabel6;
+    TRxLabel* RxLabel7;
+    TRxLabel* RxLabel8;
+    TRxLabel* RxLabel9;
+    TRxLabel* RxLabel10;
+    TRxLabel* RxLabel11;
+    TRxLabel* RxLabel12;
+    TRxLabel* RxLabel13;
+    TImage* Image1;
+    TRxCalcEdit* RxCalcEdit1;
+    TButton* Button1;
+    TComboEdit* Edit1;
+    TComboEdit* Edit2;
+    TRadioGroup* RadioGroup1;
+    TBitBtn* BitBtn1;
+
+    void RxCalcEdit1Change(TComponent* sender);
+    void RadioGroup1Click(TComponent* sender);
+    void Edit1ButtonClick(TComponent* sender);
+    void RxLabel7Click(TComponent* sender);
+    void RxLabel9Click(TComponent* sender);
+    void Button1Click(TComponent* sender);
+    void RxLabel12Click(TComponent* sender);
+
+    // The two page lists for a padded page count in the chosen page mode.
+    void GetPages(int pageCount, QString& first, QString& second) const;
+    // Asks the desktop's telephony to call `destination`.
+    void dial(const QString& destination, const QString& calledParty);
+
+private:
+    void CreateLayout();
+    void BindEvents();
+    // Copies the page list's selection, then selects it all and focuses it for the next copy.
+    void CopyPageList(TComboEdit* edit);
+    void SetPageMode(int value) { FPageMode = value; }
+
+    int FPageMode = 0;
+};
+
+extern TForm1* Form1;
+
+// The credit label's number and person: placeholders for the maker's own.
+extern const char* const MakerPhone;
+extern const char* const MakerContact;

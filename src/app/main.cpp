@@ -1,0 +1,20 @@
+// Start-up: the application object, its title, the windows, and the message loop.
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "Artwork.h"
+#include "Main.h"
+
+int main(int argc, char** argv) {
+    QApplication qtApplication(argc, argv);
+    // One look everywhere, whatever desktop theme the machine has.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setWindowIcon(MakerIcon());
+
+    TApplication application;
+    Application->Initialize();
+    Application->SetTitle(QString::fromUtf8("Moravel. Распечатка книжки на HP Laser Jet 1100"));
+    Application->CreateForm(Form1);
+    Application->Run();
+    return 0;
+}

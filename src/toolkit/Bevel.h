@@ -1,0 +1,19 @@
+#pragma once
+// An etched line that marks off a band of a form.
+#include "Control.h"
+
+enum TBevelShape { bsBottomLine, bsTopLine, bsFrame };
+
+class TBevel : public TGraphicControl {
+public:
+    explicit TBevel(TComponent* owner);
+
+    TBevelShape Shape() const { return FShape; }
+    void SetShape(TBevelShape shape);
+
+protected:
+    void Paint() override;
+
+private:
+    TBevelShape FShape = bsBottomLine;
+};

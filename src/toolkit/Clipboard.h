@@ -1,0 +1,6 @@
+#pragma once
+#include <QString>
+
+// The system clipboard, as plain text.
+void ClipboardSetText(const QString& text);
+QString ClipboardText();

@@ -1,0 +1,220 @@
+#include "Control.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "Forms.h"
+#include "ViewBridge.h"
+#include "WinControl.h"
+
+bool TViewBridge::eventFilter(QObject* watched, QEvent* event) {
+    return FControl->ViewEvent(watched, event);
+}
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    FFont.SetOnChange([this](TFont&) {
+        if (!FSettingParentFont) FParentFont = false;
+        FontChanged();
+    });
+}
+
+void TControl::BeforeDestruction() {
+    DropView();
+    SetParent(nullptr);
+    TComponent::BeforeDestruction();
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent == FParent) return;
+    if (FParent) {
+        DropView();
+        FParent->RemoveControl(this);
+    }
+    FParent = parent;
+    if (!FParent) return;
+    FParent->InsertControl(this);
+    if (FParentFont) ParentFontChanged();
+    if (FParentColor) ParentColorChanged();
+    if (FParent->HandleAllocated()) ParentWindowReady();
+}
+
+TCustomForm* TControl::ParentForm() const {
+    const TControl* c = this;
+    while (c->FParent) c = c->FParent;
+    return dynamic_cast<TCustomForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    FLeft = left;
+    FTop = top;
+    FWidth = width;
+    FHeight = height;
+    if (FView && !FView->isWindow()) FView->setGeometry(FLeft, FTop, FWidth, FHeight);
+    BoundsChanged();
+}
+
+void TControl::SetVisible(bool value) {
+    if (value == FVisible) return;
+    FVisible = value;
+    // A window without a parent is shown only by its form's own showing.
+    if (FView && FParent) FView->setVisible(FVisible);
+    VisibleChanged();
+}
+
+bool TControl::Showing() const {
+    if (!FVisible) return false;
+    if (FParent) return FParent->Showing();
+    return FView && FView->isVisible();
+}
+
+void TControl::SetEnabled(bool value) {
+    if (value == FEnabled) return;
+    FEnabled = value;
+    if (FView) FView->setEnabled(FEnabled);
+    EnabledChanged();
+}
+
+void TControl::SetText(const QString& value) {
+    if (value == FText) return;
+    FText = value;
+    TextChanged();
+}
+
+void TControl::SetParentFont(bool value) {
+    FParentFont = value;
+    if (value && FParent) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+    if (!FParentFont || !FParent) return;
+    FSettingParentFont = true;
+    FFont.Assign(FParent->Font());
+    FSettingParentFont = false;
+}
+
+void TControl::FontChanged() {
+    if (FView) {
+        FView->setFont(FFont.ToQFont());
+        FView->update();
+    }
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : self->FControls) child->ParentFontChanged();
+}
+
+void TControl::SetColor(TColor value) {
+    FParentColor = false;
+    if (value == FColor) return;
+    FColor = value;
+    SyncView();
+    if (auto* self = dynamic_cast<TWinControl*>(this))
+        for (TControl* child : self->FControls) child->ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+    if (!FParentColor || !FParent) return;
+    SetColor(FParent->Color());
+    FParentColor = true;
+}
+
+void TControl::SetAlign(TAlign value) {
+    if (value == FAlign) return;
+    FAlign = value;
+    if (FParent) FParent->Realign();
+}
+
+void TControl::SetCursor(TCursor value) {
+    FCursor = value;
+    SyncView();
+}
+
+void TControl::SetHint(const QString& value) {
+    FHint = value;
+    SyncView();
+}
+
+void TControl::SetShowHint(bool value) {
+    FShowHint = value;
+    SyncView();
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::Invalidate() {
+    if (FView) FView->update();
+}
+
+void TControl::Repaint() {
+    if (FView) FView->repaint();
+}
+
+void TControl::MakeView() {
+    if (FView) return;
+    QWidget* parentView = FParent ? FParent->FView.data() : nullptr;
+    if (FParent && !parentView) return;
+    FView = CreateView(parentView);
+    // The bridge lives and dies with the view it watches.
+    FBridge = new TViewBridge(this);
+    FBridge->setParent(FView);
+    FView->installEventFilter(FBridge);
+    FView->raise();  // views are made in creation order, which is the stacking order
+    SyncView();
+}
+
+void TControl::DropView() {
+    delete FView.data();  // takes the bridge and the children's views along
+}
+
+void TControl::ParentWindowReady() { MakeView(); }
+
+void TControl::WatchViewPart(QObject* object) {
+    if (FBridge) object->installEventFilter(FBridge);
+}
+
+void TControl::SyncView() {
+    if (!FView) return;
+    if (!FView->isWindow()) FView->setGeometry(FLeft, FTop, FWidth, FHeight);
+    FView->setFont(FFont.ToQFont());
+    FView->setEnabled(FEnabled);
+    FView->setCursor(FCursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    FView->setToolTip(FShowHint ? FHint : QString());
+    if (FParent) FView->setVisible(FVisible);
+}
+
+bool TControl::ViewEvent(QObject*, QEvent*) { return false; }
+
+QWidget* TGraphicControl::CreateView(QWidget* parentView) {
+    auto* view = new QWidget(parentView);
+    view->setAttribute(Qt::WA_NoSystemBackground);
+    return view;
+}
+
+bool TGraphicControl::ViewEvent(QObject* watched, QEvent* event) {
+    if (watched != View()) return false;
+    switch (event->type()) {
+    case QEvent::Paint: {
+        QPainter painter(View());
+        FCanvas.SetPainter(&painter);
+        Paint();
+        FCanvas.SetPainter(nullptr);
+        return true;
+    }
+    case QEvent::MouseButtonPress:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) FMouseInControl = true;
+        return true;
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        bool clicked = FMouseInControl && mouse->button() == Qt::LeftButton &&
+                       View()->rect().contains(mouse->position().toPoint());
+        FMouseInControl = false;
+        if (clicked && Enabled()) Click();
+        return true;
+    }
+    default:
+        return false;
+    }
+}

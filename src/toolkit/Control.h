@@ -1,0 +1,147 @@
+#pragma once
+// Controls: bounds, visibility, enabled state, text, font and colour kept by the layer, with a
+// Qt widget (the view) that shows them while the parent has a window.
+#include <QPointer>
+#include <QWidget>
+#include <QString>
+#include <functional>
+
+#include "Component.h"
+#include "Graphics.h"
+
+class QEvent;
+class QObject;
+class TWinControl;
+class TCustomForm;
+
+using TNotifyEvent = std::function<void(TComponent* sender)>;
+
+enum TAlign { alNone, alTop };
+enum TCursor { crDefault, crHandPoint };
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+
+    TWinControl* Parent() const { return FParent; }
+    virtual void SetParent(TWinControl* parent);
+    TCustomForm* ParentForm() const;
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int value) { SetBounds(value, FTop, FWidth, FHeight); }
+    void SetTop(int value) { SetBounds(FLeft, value, FWidth, FHeight); }
+    void SetWidth(int value) { SetBounds(FLeft, FTop, value, FHeight); }
+    void SetHeight(int value) { SetBounds(FLeft, FTop, FWidth, value); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
+    TRect ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }
+    virtual int ClientWidth() const { return FWidth; }
+    virtual int ClientHeight() const { return FHeight; }
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool value);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible, and so are all parents up to a shown form.
+    bool Showing() const;
+    bool Enabled() const { return FEnabled; }
+    void SetEnabled(bool value);
+
+    // Caption and Text are one value, as for every control of the toolkit.
+    const QString& Caption() const { return FText; }
+    void SetCaption(const QString& value) { SetText(value); }
+    const QString& Text() const { return FText; }
+    void SetText(const QString& value);
+
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+    void SetFont(const TFont& font) { FFont.Assign(font); }
+    bool ParentFont() const { return FParentFont; }
+    void SetParentFont(bool value);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+    bool ParentColor() const { return FParentColor; }
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign value);
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor value);
+    const QString& Hint() const { return FHint; }
+    void SetHint(const QString& value);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool value);
+
+    TNotifyEvent OnClick;
+
+    virtual void Click();
+    void Invalidate();
+    // Repaints at once, before returning.
+    void Repaint();
+
+    QWidget* View() const { return FView; }
+
+protected:
+    void BeforeDestruction() override;
+
+    virtual void TextChanged() {}
+    virtual void FontChanged();
+    virtual void EnabledChanged() {}
+    virtual void VisibleChanged() {}
+    virtual void BoundsChanged() {}
+
+    // The Qt side. A view is made while the parent has a window and dropped with it.
+    virtual QWidget* CreateView(QWidget* parentView) = 0;
+    virtual void SyncView();
+    void MakeView();
+    void DropView();
+    // The parent has just got a window (or this control a new parent that has one).
+    virtual void ParentWindowReady();
+    // Qt events of the view and of its parts, all in one place; true eats the event.
+    virtual bool ViewEvent(QObject* watched, QEvent* event);
+    // Watches `object` on behalf of this control (the view itself is watched already).
+    void WatchViewPart(QObject* object);
+
+    bool FMouseInControl = false;
+
+private:
+    friend class TWinControl;
+    friend class TViewBridge;
+    void ParentFontChanged();
+    void ParentColorChanged();
+
+    TWinControl* FParent = nullptr;
+    int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+    bool FVisible = true;
+    bool FEnabled = true;
+    QString FText;
+    TFont FFont;
+    bool FParentFont = true;
+    bool FSettingParentFont = false;
+    TColor FColor = clBtnFace;
+    bool FParentColor = true;
+    TAlign FAlign = alNone;
+    TCursor FCursor = crDefault;
+    QString FHint;
+    bool FShowHint = false;
+    QPointer<QWidget> FView;
+    QPointer<QObject> FBridge;
+};
+
+// A control without a window of its own: it paints itself on a canvas.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
+
+protected:
+    TCanvas& Canvas() { return FCanvas; }
+    virtual void Paint() {}
+    QWidget* CreateView(QWidget* parentView) override;
+    bool ViewEvent(QObject* watched, QEvent* event) override;
+
+private:
+    TCanvas FCanvas;
+};

@@ -1,0 +1,272 @@
+#include "Forms.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+TApplication* Application = nullptr;
+
+TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
+    SetVisible(false);  // forms are made hidden and shown on demand
+}
+
+void TCustomForm::BeforeDestruction() {
+    if (FModalLoop) FModalLoop->quit();
+    FActiveControl = nullptr;
+    FFocusedControl = nullptr;
+    TWinControl::BeforeDestruction();
+}
+
+void TCustomForm::SetClientSize(int width, int height) {
+    FClientWidth = width;
+    FClientHeight = height;
+    if (View()) View()->resize(width, height);
+    BoundsChanged();
+}
+
+void TCustomForm::SetBorderStyle(TBorderStyle value) {
+    FBorderStyle = value;
+    SyncView();
+}
+
+void TCustomForm::SetIcon(const QIcon& icon) {
+    FIcon = icon;
+    SyncView();
+}
+
+QWidget* TCustomForm::CreateView(QWidget*) {
+    auto* view = new QWidget(nullptr, Qt::Window);
+    view->setAutoFillBackground(true);
+    view->resize(FClientWidth, FClientHeight);
+    return view;
+}
+
+void TCustomForm::SyncView() {
+    TWinControl::SyncView();
+    QWidget* view = View();
+    if (!view) return;
+    view->setWindowTitle(Text());
+    view->setWindowIcon(FIcon);
+    ApplyApplicationTitle(view);
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (FBorderStyle == bsSizeable)
+        flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    if (view->windowFlags() != flags) view->setWindowFlags(flags);
+    if (view->size() != QSize(FClientWidth, FClientHeight)) view->resize(FClientWidth, FClientHeight);
+    if (FBorderStyle == bsSizeable)
+        view->setMinimumSize(0, 0), view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    else
+        view->setFixedSize(FClientWidth, FClientHeight);
+}
+
+void TCustomForm::TextChanged() {
+    if (View()) View()->setWindowTitle(Text());
+}
+
+void TCustomForm::SetActiveControl(TWinControl* control) {
+    FActiveControl = control;
+    if (control && Showing() && control->CanFocus()) SetFocusedControl(control);
+}
+
+void TCustomForm::FocusControl(TWinControl* control) {
+    if (!control) return;
+    if (control->CanFocus())
+        SetFocusedControl(control);
+    else if (!Showing())
+        FActiveControl = control;
+}
+
+void TCustomForm::SetFocusedControl(TWinControl* control) {
+    if (control == FFocusedControl) return;
+    TWinControl* previous = FFocusedControl;
+    FFocusedControl = control;
+    FActiveControl = control;
+    if (previous) previous->Deliver(CM_EXIT);
+    // A handler may have moved the focus again meanwhile; the last move wins.
+    if (control && FFocusedControl == control) control->Deliver(CM_ENTER);
+    if (control && FFocusedControl == control && control->View()) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus != control->View() && !control->View()->isAncestorOf(focus)) control->FocusView();
+    }
+}
+
+std::vector<TWinControl*> TCustomForm::FocusOrder() const {
+    std::vector<TWinControl*> order;
+    std::function<void(const TWinControl*)> walk = [&](const TWinControl* parent) {
+        for (TWinControl* child : parent->TabList()) {
+            order.push_back(child);
+            walk(child);
+        }
+    };
+    walk(this);
+    return order;
+}
+
+void TCustomForm::SelectNext(TWinControl* current, bool forward) {
+    std::vector<TWinControl*> order = FocusOrder();
+    if (order.empty()) return;
+    const int count = static_cast<int>(order.size());
+    int start = static_cast<int>(std::find(order.begin(), order.end(), current) - order.begin());
+    if (start == count) start = forward ? count - 1 : 0;
+    for (int step = 1; step <= count; ++step) {
+        int i = ((start + (forward ? step : -step)) % count + count) % count;
+        if (order[i]->TabStop() && order[i]->CanFocus()) {
+            SetFocusedControl(order[i]);
+            return;
+        }
+    }
+}
+
+void TCustomForm::Show() { SetVisible(true); }
+
+void TCustomForm::VisibleChanged() {
+    if (Visible()) {
+        HandleNeeded();
+        PlaceOnFirstShow();
+        View()->show();
+        View()->activateWindow();
+        ApplyApplicationTitle(View());
+        FocusFirstShown();
+    } else if (View()) {
+        View()->hide();
+    }
+    TWinControl::VisibleChanged();
+}
+
+void TCustomForm::PlaceOnFirstShow() {
+    if (FPlaced) return;
+    FPlaced = true;
+    if (FPosition != poScreenCenter) return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect area = screen->availableGeometry();
+    QSize frame = View()->frameGeometry().size();
+    View()->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
+void TCustomForm::FocusFirstShown() {
+    if (FFocusedControl) {
+        FFocusedControl->FocusView();
+        return;
+    }
+    if (FActiveControl && FActiveControl->CanFocus()) {
+        SetFocusedControl(FActiveControl);
+        return;
+    }
+    for (TWinControl* control : FocusOrder()) {
+        if (control->TabStop() && control->CanFocus()) {
+            SetFocusedControl(control);
+            return;
+        }
+    }
+}
+
+TModalResult TCustomForm::ShowModal() {
+    FModalResult = mrNone;
+    HandleNeeded();
+    View()->setWindowModality(Qt::ApplicationModal);
+    Show();
+    if (FModalResult == mrNone) {
+        QEventLoop loop;
+        FModalLoop = &loop;
+        loop.exec();
+        FModalLoop = nullptr;
+    }
+    if (!Destroying()) {
+        Hide();
+        if (View()) View()->setWindowModality(Qt::NonModal);
+    }
+    return FModalResult;
+}
+
+void TCustomForm::SetModalResult(TModalResult value) {
+    FModalResult = value;
+    if (FModalLoop && value != mrNone) FModalLoop->quit();
+}
+
+void TCustomForm::Close() {
+    if (Modal()) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    Hide();
+    if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TCustomForm::Activate() {
+    if (OnActivate) OnActivate(this);
+}
+
+bool TCustomForm::DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers) {
+    for (TWinControl* child : control->TabList()) {
+        if (child->Visible() && child->Enabled() && child->DialogKey(key, modifiers)) return true;
+        if (DispatchDialogKey(child, key, modifiers)) return true;
+    }
+    return false;
+}
+
+bool TCustomForm::ViewEvent(QObject* watched, QEvent* event) {
+    if (watched != View()) return TWinControl::ViewEvent(watched, event);
+    switch (event->type()) {
+    case QEvent::Close:
+        event->ignore();  // the form decides what closing means
+        Close();
+        return true;
+    case QEvent::Resize: {
+        QSize size = View()->size();
+        if (size == QSize(FClientWidth, FClientHeight)) return false;
+        FClientWidth = size.width();
+        FClientHeight = size.height();
+        BoundsChanged();  // the user resized the frame
+        return false;
+    }
+    case QEvent::WindowActivate:
+        Activate();
+        return false;
+    case QEvent::KeyPress: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        return DispatchDialogKey(this, key->key(), key->modifiers());
+    }
+    default:
+        return TWinControl::ViewEvent(watched, event);
+    }
+}
+
+TApplication::TApplication() : TComponent(nullptr) { Application = this; }
+
+TApplication::~TApplication() {
+    TComponent::BeforeDestruction();
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize() { QApplication::setQuitOnLastWindowClosed(false); }
+
+void TApplication::SetTitle(const QString& value) {
+    FTitle = value;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TCustomForm*>(Components(i)); form && form->View())
+            ApplyApplicationTitle(form->View());
+}
+
+void TApplication::FormCreated(TCustomForm*) {}
+
+void TApplication::Run() {
+    if (!FMainForm) return;
+    FMainForm->Show();
+    if (!FTerminated) QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    QCoreApplication::exit(0);
+}
+
+void ApplyApplicationTitle(QWidget* window) {
+    // The icon text is what desktops show for a window in their task bars.
+    if (Application && !Application->Title().isEmpty()) window->setWindowIconText(Application->Title());
+}

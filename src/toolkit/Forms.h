@@ -1,0 +1,117 @@
+#pragma once
+// Forms (top-level windows) and the application object.
+#include <QIcon>
+#include <functional>
+#include <memory>
+
+#include "WinControl.h"
+
+class QEventLoop;
+
+enum TPosition { poDesigned, poScreenCenter };
+enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+using TModalResult = int;
+constexpr TModalResult mrNone = 0;
+constexpr TModalResult mrOk = 1;
+constexpr TModalResult mrCancel = 2;
+
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* owner);
+
+    void SetClientSize(int width, int height);
+    int ClientWidth() const override { return FClientWidth; }
+    int ClientHeight() const override { return FClientHeight; }
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition value) { FPosition = value; }
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+    const QIcon& Icon() const { return FIcon; }
+    void SetIcon(const QIcon& icon);
+
+    // The control that has, or will get when the form is shown, the focus.
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* control);
+    // The control the layer considers focused: CM_EXIT and CM_ENTER follow its changes.
+    TWinControl* FocusedControl() const { return FFocusedControl; }
+    void FocusControl(TWinControl* control);
+    void SetFocusedControl(TWinControl* control);
+    // Moves the focus to the next (or previous) focusable control in tab order after `current`.
+    void SelectNext(TWinControl* current, bool forward);
+
+    void Show();
+    TModalResult ShowModal();
+    void Close();
+    bool Modal() const { return FModalLoop != nullptr; }
+    TModalResult ModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult value);
+
+    TNotifyEvent OnActivate;
+
+protected:
+    void BeforeDestruction() override;
+    QWidget* CreateView(QWidget* parentView) override;
+    void SyncView() override;
+    bool ViewEvent(QObject* watched, QEvent* event) override;
+    void TextChanged() override;
+    void VisibleChanged() override;
+    virtual void Activate();
+
+private:
+    void PlaceOnFirstShow();
+    void FocusFirstShown();
+    std::vector<TWinControl*> FocusOrder() const;
+    bool DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers);
+
+    int FClientWidth = 0;
+    int FClientHeight = 0;
+    TPosition FPosition = poDesigned;
+    TBorderStyle FBorderStyle = bsSizeable;
+    QIcon FIcon;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    bool FPlaced = false;
+    TModalResult FModalResult = mrNone;
+    QEventLoop* FModalLoop = nullptr;
+};
+
+class TForm : public TCustomForm {
+public:
+    explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+};
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+    const QString& Title() const { return FTitle; }
+    void SetTitle(const QString& value);
+    TCustomForm* MainForm() const { return FMainForm; }
+
+    // Creates a form owned by the application; the first one becomes the main form.
+    template <class T>
+    void CreateForm(T*& reference) {
+        reference = new T(this);
+        if (!FMainForm) FMainForm = reference;
+        FormCreated(reference);
+    }
+
+    // Shows the main form and dispatches events until it closes.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+
+private:
+    void FormCreated(TCustomForm* form);
+
+    QString FTitle;
+    TCustomForm* FMainForm = nullptr;
+    bool FTerminated = false;
+};
+
+extern TApplication* Application;
+
+// Set by TCustomForm for every form it shows; the desktop's task-bar text of the program.
+void ApplyApplicationTitle(QWidget* window);

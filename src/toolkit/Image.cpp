@@ -1,0 +1,14 @@
+#include "Image.h"
+
+#include <QPainter>
+
+TImage::TImage(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 105, 105); }
+
+void TImage::SetPicture(const QPixmap& picture) {
+    FPicture = picture;
+    Invalidate();
+}
+
+void TImage::Paint() {
+    if (!FPicture.isNull()) Canvas().Painter()->drawPixmap(0, 0, FPicture);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// A text label: sizes itself to its text, wraps words, aligns, and may focus a control.
+#include "Control.h"
+#include "DrawText.h"
+
+class TWinControl;
+
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum TTextLayout { tlTop, tlCenter, tlBottom };
+
+class TCustomLabel : public TGraphicControl {
+public:
+    explicit TCustomLabel(TComponent* owner);
+
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool value);
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment value);
+    TTextLayout Layout() const { return FLayout; }
+    void SetLayout(TTextLayout value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool value);
+    // The control that the label's accelerator key focuses.
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* control);
+
+    void SetBounds(int left, int top, int width, int height) override;
+    void Loaded() override;
+    // Where the characters [first, first + length) of the caption land, in client pixels.
+    virtual TRect TextRunRect(int first, int length) const;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    void Paint() override;
+    void TextChanged() override;
+    void FontChanged() override;
+    void EnabledChanged() override;
+
+    virtual QString GetLabelText() const { return Caption(); }
+    // Measures (with DT_CALCRECT) or draws the text in `rect`.
+    virtual void DoDrawText(TRect& rect, UINT flags);
+    // DoDrawText's work with a given font: embossed while the label is disabled.
+    void DrawLabelText(TRect& rect, UINT flags, const TFont& font);
+    // Resizes the label to its text while AutoSize is on.
+    virtual void AdjustBounds();
+    UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
+    // The flags that Paint draws with: tabs, wrapping and alignment.
+    UINT DrawStyle() const;
+
+private:
+    bool FAutoSize = true;
+    bool FWordWrap = false;
+    TAlignment FAlignment = taLeftJustify;
+    TTextLayout FLayout = tlTop;
+    bool FTransparent = false;
+    bool FShowAccelChar = true;
+    TWinControl* FFocusControl = nullptr;
+    bool FAdjusting = false;
+};
+
+class TLabel : public TCustomLabel {
+public:
+    explicit TLabel(TComponent* owner) : TCustomLabel(owner) {}
+};

@@ -1,0 +1,90 @@
+#include "RadioGroup.h"
+
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <algorithm>
+
+TRadioGroup::TRadioGroup(TComponent* owner) : TWinControl(owner) {
+    SetTabStop(true);
+    SetBounds(0, 0, 185, 105);
+}
+
+void TRadioGroup::SetItems(const QStringList& items) {
+    FItems = items;
+    if (FItemIndex >= FItems.size()) FItemIndex = -1;
+    MakeButtons();
+}
+
+void TRadioGroup::SetColumns(int columns) {
+    FColumns = std::clamp(columns, 1, 16);
+    ArrangeButtons();
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+    if (index < -1 || index >= FItems.size()) index = -1;
+    FItemIndex = index;
+    for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->setChecked(int(i) == FItemIndex);
+}
+
+QWidget* TRadioGroup::CreateView(QWidget* parentView) {
+    FButtons.clear();
+    return new QGroupBox(parentView);
+}
+
+void TRadioGroup::SyncView() {
+    TWinControl::SyncView();
+    if (auto* box = static_cast<QGroupBox*>(View())) box->setTitle(Caption());
+    MakeButtons();
+}
+
+void TRadioGroup::TextChanged() {
+    if (auto* box = static_cast<QGroupBox*>(View())) box->setTitle(Caption());
+}
+
+void TRadioGroup::BoundsChanged() {
+    TWinControl::BoundsChanged();
+    ArrangeButtons();
+}
+
+void TRadioGroup::FocusView() {
+    if (FButtons.empty()) return TWinControl::FocusView();
+    const size_t index = FItemIndex >= 0 ? size_t(FItemIndex) : 0;
+    FButtons[index]->setFocus(Qt::OtherFocusReason);
+}
+
+void TRadioGroup::MakeButtons() {
+    if (!View()) return;
+    for (QRadioButton* button : FButtons) delete button;
+    FButtons.clear();
+    for (int i = 0; i < FItems.size(); ++i) {
+        auto* button = new QRadioButton(FItems[i], View());
+        button->setChecked(i == FItemIndex);
+        WatchViewPart(button);
+        QObject::connect(button, &QRadioButton::clicked, button, [this, i] { ButtonClicked(i); });
+        button->show();
+        FButtons.push_back(button);
+    }
+    ArrangeButtons();
+}
+
+void TRadioGroup::ArrangeButtons() {
+    if (FButtons.empty()) return;
+    // Below the caption line the items share the height row by row and the width column by column.
+    const int count = static_cast<int>(FButtons.size());
+    const int perColumn = (count + FColumns - 1) / FColumns;
+    const int captionHeight = QFontMetrics(Font().ToQFont()).height();
+    const int width = (Width() - 10) / FColumns;
+    const int rest = Height() - captionHeight - 5;
+    const int height = rest / perColumn;
+    const int top = captionHeight + 1 + (rest % perColumn) / 2;
+    for (int i = 0; i < count; ++i)
+        FButtons[size_t(i)]->setGeometry((i / perColumn) * width + 8, (i % perColumn) * height + top,
+                                         width, height);
+}
+
+void TRadioGroup::ButtonClicked(int index) {
+    if (index == FItemIndex) return;
+    FItemIndex = index;
+    Click();
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A framed group of radio items laid out in columns.
+#include <QStringList>
+#include <vector>
+
+#include "WinControl.h"
+
+class QRadioButton;
+
+class TRadioGroup : public TWinControl {
+public:
+    explicit TRadioGroup(TComponent* owner);
+
+    const QStringList& Items() const { return FItems; }
+    void SetItems(const QStringList& items);
+    int Columns() const { return FColumns; }
+    void SetColumns(int columns);
+    // -1 when no item is selected.
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int index);
+
+protected:
+    QWidget* CreateView(QWidget* parentView) override;
+    void SyncView() override;
+    void TextChanged() override;
+    void BoundsChanged() override;
+    void FocusView() override;
+
+private:
+    void MakeButtons();
+    void ArrangeButtons();
+    void ButtonClicked(int index);
+
+    QStringList FItems;
+    int FColumns = 1;
+    int FItemIndex = -1;
+    std::vector<QRadioButton*> FButtons;
+};

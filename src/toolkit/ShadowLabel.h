@@ -1,0 +1,31 @@
+#pragma once
+// A label that draws its text twice: a shadow moved one step, then the text in place.
+#include "Label.h"
+
+enum TShadowPosition { spLeftTop, spLeftBottom, spRightBottom, spRightTop };
+
+class TRxLabel : public TCustomLabel {
+public:
+    explicit TRxLabel(TComponent* owner) : TCustomLabel(owner) {}
+
+    TColor ShadowColor() const { return FShadowColor; }
+    void SetShadowColor(TColor value);
+    int ShadowSize() const { return FShadowSize; }
+    void SetShadowSize(int value);
+    TShadowPosition ShadowPos() const { return FShadowPos; }
+    void SetShadowPos(TShadowPosition value);
+
+    TRect TextRunRect(int first, int length) const override;
+
+protected:
+    void DoDrawText(TRect& rect, UINT flags) override;
+
+private:
+    // The rectangle the text itself is drawn in, clear of its shadow.
+    TRect TextArea(const TRect& rect) const;
+
+    TColor FShadowColor = clBtnHighlight;
+    int FShadowSize = 1;
+    TShadowPosition FShadowPos = spLeftTop;
+    TFont FShadowFont;  // the font in the shadow colour, kept to spare a font per paint
+};

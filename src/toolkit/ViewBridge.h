@@ -1,0 +1,16 @@
+#pragma once
+// Hands the Qt events of a control's view to the control, in one place.
+#include <QObject>
+
+class TControl;
+
+class TViewBridge : public QObject {
+public:
+    explicit TViewBridge(TControl* control) : FControl(control) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    TControl* FControl;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// Windowed controls: a window made on demand, whose current procedure receives every message
+// the layer sends about the control, and which can take the input focus.
+#include <vector>
+
+#include "Control.h"
+#include "Messages.h"
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+
+    HWND Handle();  // makes the window (and the parents') when there is none
+    bool HandleAllocated() const { return FHandle != nullptr; }
+    void HandleNeeded() { Handle(); }
+    void DestroyHandle();
+    // The procedure the window starts with: it hands each message to WndProc.
+    WNDPROC DefWndProc() const { return FDefWndProc; }
+
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
+
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value) { FTabStop = value; }
+    // Index among the parent's windowed children in tab order; -1 without a parent.
+    int TabOrder() const;
+    void SetTabOrder(int value);
+    // The windowed children in tab order.
+    const std::vector<TWinControl*>& TabList() const { return FTabList; }
+
+    bool CanFocus() const;
+    bool Focused() const;
+    virtual void SetFocus();
+
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+protected:
+    void BeforeDestruction() override;
+
+    // One switch turns each message into a typed handler; the rest go to DefaultHandler.
+    virtual void WndProc(TMessage& message);
+    virtual void WMDestroy(TMessage&) {}
+    virtual void WMEnable(TMessage&) {}
+    virtual void WMWindowPosChanged(TMessage&);
+    virtual void CMEnter(TMessage&);
+    virtual void CMExit(TMessage&);
+    virtual void DefaultHandler(TMessage&) {}
+
+    virtual void DoEnter();
+    virtual void DoExit();
+
+    QWidget* CreateView(QWidget* parentView) override;
+    void SyncView() override;
+    bool ViewEvent(QObject* watched, QEvent* event) override;
+    void EnabledChanged() override;
+    void VisibleChanged() override;
+    void BoundsChanged() override;
+    // Lays out the children that are aligned to an edge.
+    void Realign();
+
+    // Keys the whole form may act on (Esc for the cancel button); true when taken.
+    virtual bool DialogKey(int key, Qt::KeyboardModifiers modifiers);
+    // Gives the view, or the part of it that takes keys, the Qt focus.
+    virtual void FocusView();
+    void Deliver(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
+
+    // True while the focus arrives by a mouse click on the control itself.
+    bool FocusByMouseClick() const { return FFocusByMouseClick; }
+
+private:
+    friend class TControl;
+    friend class TCustomForm;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void CreateHandle();
+    void MakeViews();
+    void ParentWindowReady() override;
+
+    HWND FHandle = nullptr;
+    WNDPROC FDefWndProc = nullptr;
+    std::vector<TControl*> FControls;  // creation order, which is also the order they stack
+    std::vector<TWinControl*> FTabList;
+    bool FTabStop = false;
+    bool FFocusByMouseClick = false;
+};

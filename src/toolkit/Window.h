@@ -1,0 +1,18 @@
+#pragma once
+// The layer's side of a window handle: who owns the window and what its procedure is.
+#include "Messages.h"
+
+class TWinControl;
+
+struct TWindow {
+    WNDPROC Proc = nullptr;
+    TWinControl* Control = nullptr;
+    bool RefusesNewProc = false;  // set by tests to exercise failure paths
+};
+
+HWND AllocateWindow(TWinControl* control, WNDPROC proc);
+void ReleaseWindow(HWND window);
+TWinControl* FindControl(HWND window);
+
+// Makes SetWindowLongA(window, GWL_WNDPROC, ...) fail with ERROR_ACCESS_DENIED while `refuse` holds.
+void SetWindowRefusesNewProc(HWND window, bool refuse);

@@ -1,0 +1,26 @@
+// Pictures of the main window for a person to look at, written into the build tree.
+#include <QDir>
+#include <QPixmap>
+
+#include "MainFixture.h"
+
+namespace {
+
+TEST_F(MainWindow, ScreenshotsAreWrittenForReview) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    const QString dir = QStringLiteral(SCREENSHOT_DIR "/");
+    struct Shot { const char* file; int item; const char* typed; };
+    for (const Shot& shot : {Shot{"main-window-start.png", 0, ""}, Shot{"main-window-999-8.png", 2, "999"},
+                             Shot{"main-window-17-4.png", 1, "17"}}) {
+        SCOPED_TRACE(shot.file);
+        if (*shot.typed) {
+            ChoosePagesPerSide(shot.item);
+            TypeCount(QString::fromLatin1(shot.typed));
+        }
+        const QPixmap picture = form->View()->grab();
+        EXPECT_EQ(picture.size(), QSize(590, 414));
+        EXPECT_TRUE(picture.save(dir + QString::fromLatin1(shot.file)));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Drives the real program in a real X server: types a page count, presses the copy button of the
+# first page list, reads the system clipboard, and ends the program with Esc.
+set -euo pipefail
+
+program=${1:?usage: e2e.sh PATH-TO-booklet-planner}
+for tool in Xvfb xdotool xclip; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/deps test installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid= app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display number nobody uses; -noreset keeps the server up when short-lived clients leave.
+display=
+for n in $(seq 90 140); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
+done
+[ -n "$display" ] || { echo "e2e: no free display" >&2; exit 1; }
+Xvfb "$display" -noreset -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+mkdir -m 700 "$work/runtime"
+XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
+app_pid=$!
+
+window=
+for _ in $(seq 100); do
+  window=$(xdotool search --onlyvisible --name '^Moravel\. ' 2>/dev/null | head -n1) && [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "e2e: the main window never appeared" >&2; cat "$work/app.log" >&2; exit 1; }
+
+# No window manager gives the window the keyboard: click into the page-count edit first.
+xdotool mousemove --window "$window" 300 21 click 1
+sleep 0.3
+xdotool type --delay 50 17
+sleep 0.3
+# The copy button sits at the right end of the first page list (client 9,252, 571 wide).
+xdotool mousemove --window "$window" 571 262 click 1
+sleep 0.5
+
+copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+expected="20,1,18,3,16,5,14,7,12,9"
+if [ "$copied" != "$expected" ]; then
+  echo "e2e: clipboard holds '$copied', expected '$expected'" >&2
+  cat "$work/app.log" >&2
+  exit 1
+fi
+
+# Esc anywhere presses the exit button, which ends the program.
+xdotool key Escape
+for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+if kill -0 "$app_pid" 2>/dev/null; then echo "e2e: Esc did not end the program" >&2; exit 1; fi
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+[ "$status" -eq 0 ] || { echo "e2e: the program exited with $status" >&2; cat "$work/app.log" >&2; exit 1; }
+echo "e2e: 1 passed, 0 failed"

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <functional>
+
+#include "Edit.h"
+#include "TestControls.h"
+
+// Readable failures; internal linkage keeps it out of the other suites' way.
+static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace {
+
+using Texts = std::vector<QString>;
+
+class Edit : public FormFixture {
+protected:
+    Edit() {
+        other->SetBounds(10, 10, 121, 21);
+        edit->SetBounds(10, 40, 121, 21);
+        edit->OnChange = [this](TComponent* sender) {
+            EXPECT_EQ(sender, edit);
+            changes.push_back(edit->Text());
+        };
+    }
+    QLineEdit* View() const { return static_cast<QLineEdit*>(edit->View()); }
+    void Paste(const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
+    }
+
+    TEdit* other = Add<TEdit>();  // first in tab order: it has the focus when the form shows
+    TEdit* edit = Add<TEdit>();
+    Texts changes;  // the text as each OnChange saw it
+};
+
+TEST_F(Edit, EveryChangeOfTheTextRaisesOnChangeOnceAndAnEqualTextNone) {
+    ShowActive();
+    edit->SetFocus();
+    QTest::keyClicks(View(), "ab");
+    Paste("cd");
+    edit->SetText("abcd");
+    edit->SetText("x");
+    QTest::keyClick(View(), Qt::Key_Delete);  // the caret stands before the text that was set
+    EXPECT_EQ(changes, (Texts{"a", "ab", "abcd", "x", ""}));
+    EXPECT_EQ(View()->text(), "");
+}
+
+TEST_F(Edit, MaxLengthBoundsWhatTheUserDoesButNotWhatCodeSets) {
+    ShowActive();
+    edit->SetMaxLength(3);
+    edit->SetFocus();
+    QTest::keyClicks(View(), "abcd");
+    Paste("z");
+    EXPECT_EQ(edit->Text(), "abc");
+    EXPECT_EQ(changes, (Texts{"a", "ab", "abc"}));
+    edit->SetText("longer than three");
+    EXPECT_EQ(View()->text(), "longer than three");
+}
+
+TEST_F(Edit, SelectionIsHeldWithoutAViewAndFollowsTheUserWithOne) {
+    TOwned<TEdit> loose(new TEdit(nullptr));
+    loose->SetText("hello");
+    loose->SetSelStart(1);
+    loose->SetSelLength(3);
+    EXPECT_EQ(loose->SelText(), "ell");
+    loose->SetSelText("EY");
+    EXPECT_EQ(loose->Text(), "hEYo");
+    EXPECT_EQ(loose->SelStart(), 3);
+    EXPECT_EQ(loose->SelLength(), 0);
+    loose->SetSelLength(99);  // held within the text
+    EXPECT_EQ(loose->SelText(), "o");
+
+    ShowActive();
+    edit->SetText("hello");
+    edit->SetFocus();
+    QTest::keyClick(View(), Qt::Key_Home);
+    QTest::keyClick(View(), Qt::Key_Right);
+    QTest::keyClick(View(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(View(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(edit->SelStart(), 1);
+    EXPECT_EQ(edit->SelText(), "el");
+    QTest::keyClicks(View(), "X");
+    EXPECT_EQ(edit->Text(), "hXlo");
+    EXPECT_EQ(edit->SelStart(), 2);
+    EXPECT_EQ(edit->SelLength(), 0);
+}
+
+TEST_F(Edit, SettingTheTextLeavesNothingSelected) {
+    ShowActive();
+    edit->SetText("1,2,3");
+    edit->SetFocus();  // auto-selects
+    ASSERT_EQ(edit->SelLength(), 5);
+    edit->SetText("4,5,6");
+    EXPECT_EQ(edit->SelStart(), 0);
+    EXPECT_EQ(edit->SelLength(), 0);
+    EXPECT_FALSE(View()->hasSelectedText());
+}
+
+TEST_F(Edit, TheWholeTextIsSelectedOnEntryUnlessByAMouseClickIntoTheEdit) {
+    struct Row {
+        const char* name;
+        bool autoSelect;
+        std::function<void()> enter;
+        int selected;
+    };
+    const Row rows[] = {
+        {"Tab", true, [this] { QTest::keyClick(other->View(), Qt::Key_Tab); }, 5},
+        {"SetFocus", true, [this] { edit->SetFocus(); }, 5},
+        {"mouse click", true, [this] { QTest::mouseClick(View(), Qt::LeftButton, {}, {5, 10}); }, 0},
+        {"Tab without AutoSelect", false, [this] { QTest::keyClick(other->View(), Qt::Key_Tab); }, 0},
+    };
+    edit->SetText("hello");
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        other->SetFocus();
+        edit->ClearSelection();
+        edit->SetAutoSelect(row.autoSelect);
+        bool selectedBeforeOnEnter = false;
+        edit->OnEnter = [&](TComponent*) { selectedBeforeOnEnter = edit->SelLength() == row.selected; };
+        row.enter();
+        EXPECT_TRUE(edit->Focused());
+        EXPECT_TRUE(selectedBeforeOnEnter);
+        EXPECT_EQ(edit->SelLength(), row.selected);
+        EXPECT_EQ(View()->selectedText().size(), row.selected);
+    }
+}
+
+TEST_F(Edit, CopyPutsTheSelectionOnTheClipboardAndNothingWhenNoneIsSelected) {
+    struct Row {
+        const char* name;
+        int start, length;
+        QString clipboard;
+    };
+    const Row rows[] = {
+        {"nothing selected", 2, 0, "before"},
+        {"a part", 2, 3, "2,3"},
+        {"all", 0, 7, "1,2,3,4"},
+    };
+    edit->SetText("1,2,3,4");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QGuiApplication::clipboard()->setText("before");
+        edit->SetSelStart(row.start);
+        edit->SetSelLength(row.length);
+        edit->CopyToClipboard();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), row.clipboard);
+    }
+}
+
+TEST_F(Edit, TheSelectionOutlivesTheFocusAndIsCopiedFromAnUnfocusedEdit) {
+    ShowActive();
+    edit->SetText("1,2,3");
+    QTest::keyClick(other->View(), Qt::Key_Tab);
+    QTest::keyClick(View(), Qt::Key_Tab);
+    ASSERT_TRUE(other->Focused());
+    EXPECT_EQ(edit->SelLength(), 5);
+    EXPECT_EQ(View()->selectedText(), "1,2,3");
+    QGuiApplication::clipboard()->clear();
+    edit->CopyToClipboard();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "1,2,3");
+}
+
+}  // namespace
