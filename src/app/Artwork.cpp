@@ -19,8 +19,7 @@ void DrawPage(QPainter& p, QRect page, QColor ink, int fold) {
     p.drawPolygon(flap, 3);
 }
 
-}  // namespace
-
+// The logo at a square size.
 QPixmap MakerLogo(int size) {
     QPixmap logo(size, size);
     logo.fill(Qt::transparent);
@@ -55,10 +54,16 @@ QPixmap MakerLogo(int size) {
     return logo;
 }
 
+}  // namespace
+
 QIcon MakerIcon() {
-    QIcon icon;
-    icon.addPixmap(MakerLogo(32));
-    icon.addPixmap(MakerLogo(16));
+    // Drawn once: the program, its window and the window's picture all show it.
+    static const QIcon icon = [] {
+        QIcon logo;
+        logo.addPixmap(MakerLogo(32));
+        logo.addPixmap(MakerLogo(16));
+        return logo;
+    }();
     return icon;
 }
 

@@ -3,9 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The maker's logo at a square size (32 for the window picture, 16 for small icons).
-QPixmap MakerLogo(int size);
-// The logo at 32 and 16 pixels: the window's and the program's icon.
+// The maker's logo at 32 and 16 pixels: the window's and the program's icon, and the window's
+// picture.
 QIcon MakerIcon();
 // Two overlapping pages with folded corners and lines of text, on fuchsia (drawn transparent).
 QPixmap CopyGlyph();

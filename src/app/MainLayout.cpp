@@ -142,7 +142,7 @@ void TForm1::CreateLayout() {
     RxLabel13->SetWordWrap(true);
 
     Image1 = Make<TImage>(this, "Image1", 58, 379, 32, 32);
-    Image1->SetPicture(MakerLogo(32));
+    Image1->SetPicture(MakerIcon().pixmap(32));
 
     RxCalcEdit1 = Make<TRxCalcEdit>(this, "RxCalcEdit1", 256, 11, 121, 21);
     RxCalcEdit1->SetMaxLength(3);

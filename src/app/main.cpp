@@ -6,9 +6,10 @@
 #include "Main.h"
 
 int main(int argc, char** argv) {
-    QApplication qtApplication(argc, argv);
-    // One look everywhere, whatever desktop theme the machine has.
+    // One look everywhere, whatever desktop theme the machine has; chosen before the application
+    // object exists, so that no other style is made and thrown away first.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication qtApplication(argc, argv);
     QApplication::setWindowIcon(MakerIcon());
 
     TApplication application;

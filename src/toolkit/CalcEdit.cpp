@@ -19,7 +19,8 @@ QPixmap CalculatorGlyph() {
     p.drawRect(2, 0, 11, 15);
     p.fillRect(4, 2, 8, 3, QColor(200, 230, 200));
     for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) p.fillRect(4 + 3 * column, 7 + 3 * row, 2, 2, Qt::black);
+        for (int column = 0; column < 3; ++column)
+            p.fillRect(4 + 3 * column, 7 + 3 * row, 2, 2, Qt::black);
     return glyph;
 }
 
@@ -85,7 +86,9 @@ bool TRxCalcEdit::AcceptsText(const QString& text) const {
     return true;
 }
 
-Qt::Alignment TRxCalcEdit::TextAlignment() const { return Focused() ? Qt::AlignLeft : Qt::AlignRight; }
+Qt::Alignment TRxCalcEdit::TextAlignment() const {
+    return Focused() ? Qt::AlignLeft : Qt::AlignRight;
+}
 
 void TRxCalcEdit::CMEnter(TMessage& message) {
     AlignmentChanged();

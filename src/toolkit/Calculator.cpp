@@ -96,7 +96,8 @@ void TCalculator::Equals() {
 
 void TCalculator::Show(double value) {
     FError = !std::isfinite(value);
-    FDisplay = FError ? QStringLiteral("E") : QString::number(value == 0 ? 0 : value, 'g', MaxDigits);
+    FDisplay = FError ? QStringLiteral("E")
+                      : QString::number(value == 0 ? 0 : value, 'g', MaxDigits);  // no "-0"
     FNewEntry = true;
 }
 
@@ -118,9 +119,12 @@ TCalculatorPopup::TCalculatorPopup(QWidget* owner, TAcceptEvent onAccept)
     AddButton(QStringLiteral("÷"), '/', 1, 2);
     AddButton(QStringLiteral("×"), '*', 1, 3);
     const char* const digitRows[] = {"789", "456", "123"};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            AddButton(QChar::fromLatin1(digitRows[row][column]), digitRows[row][column], row + 2, column);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            const char digit = digitRows[row][column];
+            AddButton(QChar::fromLatin1(digit), digit, row + 2, column);
+        }
+    }
     AddButton(QStringLiteral("−"), '-', 2, 3);
     AddButton(QStringLiteral("+"), '+', 3, 3);
     AddButton(QStringLiteral("="), '=', 4, 3);
@@ -153,7 +157,8 @@ void TCalculatorPopup::Popup(double value) {
     QPoint at = anchor->mapToGlobal(QPoint(0, anchor->height()));
     if (const QScreen* screen = anchor->screen()) {
         const QRect area = screen->availableGeometry();
-        if (at.y() + height() > area.bottom()) at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - height());
+        if (at.y() + height() > area.bottom())
+            at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - height());
         at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() - width())));
     }
     move(at);

@@ -79,8 +79,8 @@ bool TComboEdit::ViewEvent(QObject* watched, QEvent* event) {
         if (watched == View()) {
             // A click into the text focuses the edit as a click; see MakeButton.
             View()->setFocus(Qt::MouseFocusReason);
-        } else if (watched == FButton && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-                   !Focused()) {
+        } else if (watched == FButton && !Focused() &&
+                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
             // The press goes on to the button; the edit takes the focus first, so that a
             // handler of the button finds it focused with its text selected.
             SetFocus();

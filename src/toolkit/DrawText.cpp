@@ -2,6 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTextLayout>
+#include <deque>
+#include <memory>
 #include <algorithm>
 #include <cassert>
 #include <optional>
@@ -69,15 +72,21 @@ private:
     void BreakParagraph(int first, int end);
     void AddLine(int first, int end);
 
+    // Pixels from the start of the shown text to each of its characters, shaped once: measuring
+    // word by word would shape every piece again.
+    std::vector<int> MeasureOffsets(const QFont& font) const;
+
     QFontMetrics FMetrics;
     UINT FFlags;
     int FWidth;
     TShownText FShown;
+    std::vector<int> FOffsets;
     std::vector<TShownLine> FLines;
 };
 
 TTextLayout::TTextLayout(const QFont& font, const QString& text, int width, UINT flags)
-    : FMetrics(font), FFlags(flags), FWidth(width), FShown(ShowText(text, flags)) {
+    : FMetrics(font), FFlags(flags), FWidth(width), FShown(ShowText(text, flags)),
+      FOffsets(MeasureOffsets(font)) {
     const QString& chars = FShown.Chars;
     const int size = int(chars.size());
     if (flags & DT_SINGLELINE) {
@@ -92,6 +101,25 @@ TTextLayout::TTextLayout(const QFont& font, const QString& text, int width, UINT
         if (end == size) break;
         first = end + (chars[end] == u'\r' && end + 1 < size && chars[end + 1] == u'\n' ? 2 : 1);
     }
+}
+
+std::vector<int> TTextLayout::MeasureOffsets(const QFont& font) const {
+    // Breaks and tabs become spaces: no measured piece spans one, and this way none of them
+    // can move the characters after it.
+    QString chars = FShown.Chars;
+    for (QChar& c : chars)
+        if (IsLineBreak(c) || c == u'\t') c = u' ';
+    QTextLayout shaper(chars, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    shaper.setTextOption(option);
+    shaper.beginLayout();
+    QTextLine line = shaper.createLine();
+    shaper.endLayout();
+    std::vector<int> offsets(size_t(chars.size()) + 1, 0);
+    if (line.isValid())
+        for (int i = 0; i <= chars.size(); ++i) offsets[size_t(i)] = qRound(line.cursorToX(i));
+    return offsets;
 }
 
 int TTextLayout::SkipBlanks(int index, int end) const {
@@ -134,8 +162,7 @@ void TTextLayout::AddLine(int first, int end) {
 }
 
 int TTextLayout::Advance(int first, int index) const {
-    // Tab stops are every eight average character widths from the start of the line.
-    const int tabWidth = std::max(1, 8 * FMetrics.averageCharWidth());
+    auto width = [this](int from, int to) { return FOffsets[size_t(to)] - FOffsets[size_t(from)]; };
     int x = 0;
     int piece = first;
     for (int i = first; i < index; ++i) {
@@ -144,12 +171,14 @@ int TTextLayout::Advance(int first, int index) const {
             break;
         }
         if (ExpandsTab(i)) {
-            x += FMetrics.horizontalAdvance(FShown.Chars.mid(piece, i - piece));
+            // Tab stops are every eight average character widths from the start of the line.
+            const int tabWidth = std::max(1, 8 * FMetrics.averageCharWidth());
+            x += width(piece, i);
             x = (x / tabWidth + 1) * tabWidth;
             piece = i + 1;
         }
     }
-    return x + FMetrics.horizontalAdvance(FShown.Chars.mid(piece, index - piece));
+    return x + width(piece, index);
 }
 
 void TTextLayout::DrawLine(QPainter& painter, const TShownLine& line, int left, int top) const {
@@ -173,10 +202,38 @@ void TTextLayout::DrawLine(QPainter& painter, const TShownLine& line, int left, 
     }
 }
 
+// Labels lay out the same text again and again: to size themselves, to place a caption, and
+// twice per paint for a shadow. The few most recent layouts are kept.
+const TTextLayout& CachedLayout(const QFont& font, const QString& text, int width, UINT flags) {
+    struct TEntry {
+        QString FontKey;
+        QString Text;
+        int Width;
+        UINT Flags;
+        std::unique_ptr<TTextLayout> Layout;
+    };
+    static std::deque<TEntry> recent;
+    const QString fontKey = font.key();
+    for (auto it = recent.begin(); it != recent.end(); ++it) {
+        if (it->Width == width && it->Flags == flags && it->Text == text && it->FontKey == fontKey) {
+            if (it != recent.begin()) {
+                TEntry hit = std::move(*it);
+                recent.erase(it);
+                recent.push_front(std::move(hit));
+            }
+            return *recent.front().Layout;
+        }
+    }
+    constexpr size_t kKept = 16;
+    if (recent.size() == kKept) recent.pop_back();
+    recent.push_front({fontKey, text, width, flags, std::make_unique<TTextLayout>(font, text, width, flags)});
+    return *recent.front().Layout;
+}
+
 }  // namespace
 
 std::vector<TTextLine> LayoutText(const QFont& font, const QString& text, int width, UINT flags) {
-    const TTextLayout layout(font, text, width, flags);
+    const TTextLayout& layout = CachedLayout(font, text, width, flags);
     const auto& source = layout.Shown().Source;
     std::vector<TTextLine> lines;
     for (const TShownLine& line : layout.Lines()) {
@@ -189,7 +246,7 @@ std::vector<TTextLine> LayoutText(const QFont& font, const QString& text, int wi
 TRect TextRunRect(const QFont& font, const QString& text, int width, UINT flags, int firstChar,
                   int length) {
     assert(firstChar >= 0 && length > 0 && firstChar + length <= text.size());
-    const TTextLayout layout(font, text, width, flags);
+    const TTextLayout& layout = CachedLayout(font, text, width, flags);
     const auto& lines = layout.Lines();
     const int first = layout.Shown().ShownIndex(firstChar);
     const int end = layout.Shown().ShownIndex(firstChar + length - 1) + 1;
@@ -215,7 +272,8 @@ TRect TextRunRect(const QFont& font, const QString& text, int width, UINT flags,
 int DrawTextA(TCanvas& canvas, const QString& text, int count, TRect& rect, UINT flags) {
     assert(count >= -1);
     const QFont font = canvas.Font().ToQFont();
-    const TTextLayout layout(font, count < 0 ? text : text.left(count), rect.Width(), flags);
+    const TTextLayout& layout =
+        CachedLayout(font, count < 0 ? text : text.left(count), rect.Width(), flags);
     const int height = int(layout.Lines().size()) * layout.LineHeight();
     if (flags & DT_CALCRECT) {
         int widest = 0;

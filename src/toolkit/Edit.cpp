@@ -110,9 +110,10 @@ QWidget* TCustomEdit::CreateView(QWidget* parentView) {
     // The length limit is ours to apply, to what the user does only; code may set any text.
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setValidator(new TEditValidator(this, edit));
+    const auto selectionFromView = [this] { SelectionFromView(); };
     QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { TextFromView(); });
-    QObject::connect(edit, &QLineEdit::selectionChanged, edit, [this] { SelectionFromView(); });
-    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, [this] { SelectionFromView(); });
+    QObject::connect(edit, &QLineEdit::selectionChanged, edit, selectionFromView);
+    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, selectionFromView);
     return edit;
 }
 
@@ -191,8 +192,8 @@ void TCustomEdit::PushSelection() {
 void TCustomEdit::PushFrame() {
     QLineEdit* edit = LineEdit();
     if (!edit) return;
-    const QString sheet =
-        FCtl3D ? QString()
-               : QStringLiteral("QLineEdit { border: 1px solid palette(shadow); background: palette(base); }");
+    const QString sheet = FCtl3D ? QString()
+                                 : QStringLiteral("QLineEdit { border: 1px solid palette(shadow); "
+                                                  "background: palette(base); }");
     if (edit->styleSheet() != sheet) edit->setStyleSheet(sheet);
 }

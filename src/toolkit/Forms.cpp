@@ -244,7 +244,11 @@ TApplication::~TApplication() {
     if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize() { QApplication::setQuitOnLastWindowClosed(false); }
+void TApplication::Initialize() {
+    QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own default would be one more font to find and load, for widgets that never show it.
+    QApplication::setFont(TFont().ToQFont());
+}
 
 void TApplication::SetTitle(const QString& value) {
     FTitle = value;

@@ -10,7 +10,9 @@
 #include "Calculator.h"
 #include "TestControls.h"
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -71,7 +73,8 @@ TEST_F(CalcEdit, KeysThatWouldSpoilTheNumberAreRefusedAndTheOthersTaken) {
         QTest::keyClicks(View(), row.keys);
         EXPECT_EQ(calc->Text(), row.text);
         EXPECT_EQ(View()->text(), row.text);
-        EXPECT_EQ(changes.size(), static_cast<size_t>(row.text.size() - row.start.size()));  // one a key
+        // One change for each key taken.
+        EXPECT_EQ(changes.size(), static_cast<size_t>(row.text.size() - row.start.size()));
     }
 }
 

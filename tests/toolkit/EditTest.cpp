@@ -10,7 +10,9 @@
 #include "TestControls.h"
 
 // Readable failures; internal linkage keeps it out of the other suites' way.
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+static void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -107,11 +109,13 @@ TEST_F(Edit, TheWholeTextIsSelectedOnEntryUnlessByAMouseClickIntoTheEdit) {
         std::function<void()> enter;
         int selected;
     };
+    const auto tab = [this] { QTest::keyClick(other->View(), Qt::Key_Tab); };
+    const auto click = [this] { QTest::mouseClick(View(), Qt::LeftButton, {}, {5, 10}); };
     const Row rows[] = {
-        {"Tab", true, [this] { QTest::keyClick(other->View(), Qt::Key_Tab); }, 5},
+        {"Tab", true, tab, 5},
         {"SetFocus", true, [this] { edit->SetFocus(); }, 5},
-        {"mouse click", true, [this] { QTest::mouseClick(View(), Qt::LeftButton, {}, {5, 10}); }, 0},
-        {"Tab without AutoSelect", false, [this] { QTest::keyClick(other->View(), Qt::Key_Tab); }, 0},
+        {"mouse click", true, click, 0},
+        {"Tab without AutoSelect", false, tab, 0},
     };
     edit->SetText("hello");
     ShowActive();
@@ -121,7 +125,9 @@ TEST_F(Edit, TheWholeTextIsSelectedOnEntryUnlessByAMouseClickIntoTheEdit) {
         edit->ClearSelection();
         edit->SetAutoSelect(row.autoSelect);
         bool selectedBeforeOnEnter = false;
-        edit->OnEnter = [&](TComponent*) { selectedBeforeOnEnter = edit->SelLength() == row.selected; };
+        edit->OnEnter = [&](TComponent*) {
+            selectedBeforeOnEnter = edit->SelLength() == row.selected;
+        };
         row.enter();
         EXPECT_TRUE(edit->Focused());
         EXPECT_TRUE(selectedBeforeOnEnter);

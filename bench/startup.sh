@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Start-up time (launch until the window is mapped) and peak memory of the program against a
+# minimal Qt Widgets program built the same way, in one run, alternating, medians over N runs.
+# Usage: bench/startup.sh BUILD-DIR [RUNS]
+set -euo pipefail
+build=${1:?usage: startup.sh BUILD-DIR [RUNS]}
+runs=${2:-15}
+program=$build/src/app/booklet-planner
+yardstick=$build/bench/minimal_window
+watch=$build/bench/map_watch
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT
+display=
+for n in $(seq 150 200); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
+done
+Xvfb "$display" -noreset -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR=$work/runtime
+for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+# One warm-up each, so that both start from warm file caches.
+"$watch" 200 "$program" >/dev/null
+"$watch" 200 "$yardstick" >/dev/null
+for i in $(seq "$runs"); do
+  "$watch" 300 "$program" >>"$work/program"
+  "$watch" 300 "$yardstick" >>"$work/yardstick"
+done
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+p_ms=$(cut -d' ' -f1 "$work/program" | median)
+y_ms=$(cut -d' ' -f1 "$work/yardstick" | median)
+p_kib=$(cut -d' ' -f2 "$work/program" | median)
+y_kib=$(cut -d' ' -f2 "$work/yardstick" | median)
+printf '%-26s %12s %12s %8s\n' "median of $runs runs" "program" "minimal" "ratio"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+printf '%-26s %12s %12s %8s\n' "launch to mapped (ms)" "$p_ms" "$y_ms" "$(ratio "$p_ms" "$y_ms")"
+printf '%-26s %12s %12s %8s\n' "peak memory (KiB)" "$p_kib" "$y_kib" "$(ratio "$p_kib" "$y_kib")"
