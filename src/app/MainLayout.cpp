@@ -91,6 +91,7 @@ void PlaceOverGap(TRxLabel* number, const TRxLabel* sentence, int gap) {
 }  // namespace
 
 void TForm1::CreateLayout() {
+    BeginLoading();
     SetName(QStringLiteral("Form1"));
     SetCaption(Utf8("Moravel. Распечатка книжки на Laser Jet"));
     SetClientSize(590, 414);
@@ -181,6 +182,7 @@ void TForm1::CreateLayout() {
     for (int i = 0; i < 6; ++i) tabOrder[i]->SetTabOrder(i);
 
     for (int i = 0; i < ComponentCount(); ++i) Components(i)->Loaded();
+    Loaded();
     // The numbers go over the gaps of their sentences, wherever the font in use wrapped them.
     PlaceOverGap(RxLabel3, RxLabel2, 0);
     PlaceOverGap(RxLabel10, RxLabel2, 1);

@@ -183,7 +183,13 @@ void TWinControl::BoundsChanged() {
     Deliver(WM_WINDOWPOSCHANGED);
 }
 
+void TWinControl::Loaded() {
+    TControl::Loaded();
+    Realign();
+}
+
 void TWinControl::Realign() {
+    if (Loading()) return;
     // Top-aligned children stack from the top in the order of their Top, across the full width.
     std::vector<TControl*> top;
     for (TControl* child : FControls)

@@ -35,6 +35,8 @@ public:
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
+    void Loaded() override;
+
 protected:
     void BeforeDestruction() override;
 
@@ -56,7 +58,8 @@ protected:
     void EnabledChanged() override;
     void VisibleChanged() override;
     void BoundsChanged() override;
-    // Lays out the children that are aligned to an edge.
+    // Lays out the children that are aligned to an edge; held back while loading, as the
+    // designed places decide their order.
     void Realign();
 
     // Keys the whole form may act on (Esc for the cancel button); true when taken.

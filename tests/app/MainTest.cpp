@@ -164,6 +164,20 @@ TEST(MainWindowExit, EscFromAnyControlEndsTheProgram) {
     }
 }
 
+TEST_F(MainWindow, OnAResizeOnlyTheBandsFollowTheWidth) {
+    const TRect exitBefore = form->Button1->BoundsRect();
+    const TRect listBefore = form->Edit1->BoundsRect();
+    form->View()->resize(800, 500);
+    for (const TBevel* band : {form->Bevel1, form->Bevel2, form->Bevel3, form->Bevel4, form->Bevel5}) {
+        EXPECT_EQ(band->Width(), 800) << band->Name().toStdString();
+        EXPECT_EQ(band->Left(), 0);
+    }
+    EXPECT_EQ(form->Bevel5->Top(), 281);
+    EXPECT_EQ(form->Bevel5->Height(), 95);
+    EXPECT_EQ(form->Button1->BoundsRect(), exitBefore);
+    EXPECT_EQ(form->Edit1->BoundsRect(), listBefore);
+}
+
 TEST_F(MainWindow, TheCreditAsksTelephonyToCallTheMaker) {
     struct Call { std::string destination, application, party; bool noComment; };
     std::vector<Call> calls;
