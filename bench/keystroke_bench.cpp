@@ -17,7 +17,8 @@ struct Window {
         application.CreateForm(form);
         form->Show();
         QApplication::setActiveWindow(form->View());
-        QTest::mouseClick(form->RadioGroup1->View()->findChildren<QRadioButton*>().at(2), Qt::LeftButton);
+        QTest::mouseClick(form->RadioGroup1->View()->findChildren<QRadioButton*>().at(2),
+                          Qt::LeftButton);
         form->RxCalcEdit1->SetFocus();
         edit = static_cast<QLineEdit*>(form->RxCalcEdit1->View());
         QTest::keyClicks(edit, QStringLiteral("99"));
@@ -29,7 +30,8 @@ struct Window {
             QTest::keyClick(edit, Qt::Key_9);
             shown();
             state.PauseTiming();
-            if (form->RxLabel10->Caption() != QLatin1String("1008")) state.SkipWithError("not recomputed");
+            if (form->RxLabel10->Caption() != QLatin1String("1008"))
+                state.SkipWithError("not recomputed");
             QTest::keyClick(edit, Qt::Key_Backspace);
             state.ResumeTiming();
         }

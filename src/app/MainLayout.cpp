@@ -81,7 +81,8 @@ void PlaceOverGap(TRxLabel* number, const TRxLabel* sentence, int gap) {
     for (int i = 0; runs.hasNext(); ++i) {
         const QRegularExpressionMatch run = runs.next();
         if (i != gap) continue;
-        const TRect where = sentence->TextRunRect(int(run.capturedStart()), int(run.capturedLength()));
+        const TRect where =
+            sentence->TextRunRect(int(run.capturedStart()), int(run.capturedLength()));
         number->SetBounds(sentence->Left() + where.Left, sentence->Top() + where.Top, where.Width(),
                           number->Height());
         return;

@@ -9,7 +9,8 @@
 // - PadPageCount: a page mode other than 0, 1, 2 gives {0, 0, 0}.
 // - PadPageCount: a negative entered count counts as 0, so it gets one sheet of blank pages.
 // - PadPageCount: a count whose padding would pass INT32_MAX gives {0, 0, 0}.
-// - GetPages and the lookups: a count below one sheet, negative or not whole sheets gives empty text.
+// - GetPages and the lookups: a count below one sheet, negative or not whole sheets gives empty
+// text.
 // - GetPages: counts above 1,000,000 pages give empty runs, so the lists stay a few MB.
 // - The lookups: a page outside 1..totalPages gives empty text; any valid count works.
 #pragma once
@@ -19,19 +20,19 @@
 namespace booklet {
 
 struct Padding {
-  int blankPages;
-  int pageCount;
-  int sheetCount;
-  bool operator==(const Padding&) const = default;
+    int blankPages;
+    int pageCount;
+    int sheetCount;
+    bool operator==(const Padding&) const = default;
 };
 
 // Entered page count -> blank pages to append, padded page count, sheet count.
 Padding PadPageCount(int pageCount, int pageMode);
 
 struct Runs {
-  std::string first;   // front sides, sheets 1..S
-  std::string second;  // back sides, sheets S..1, for the stack put back unturned
-  bool operator==(const Runs&) const = default;
+    std::string first;   // front sides, sheets 1..S
+    std::string second;  // back sides, sheets S..1, for the stack put back unturned
+    bool operator==(const Runs&) const = default;
 };
 
 // Padded page count -> the two page lists to print.

@@ -9,13 +9,13 @@ namespace {
 // Front then back of the one sheet holding the page, the same entries the two
 // runs give that sheet.
 std::string SheetText(int page, int totalPages, int pageMode) {
-  const auto layout = detail::MakeLayout(totalPages, pageMode);
-  if (!layout || page < 1 || page > totalPages) return {};
-  const std::int64_t sheet = detail::SheetOfPage(*layout, page);
-  char buffer[2 * detail::kMaxNumbersPerSide * detail::kMaxNumberChars];
-  char* out = detail::WriteFront(buffer, *layout, sheet);
-  out = detail::WriteBack(out, *layout, sheet);
-  return std::string(buffer, static_cast<std::size_t>(out - buffer) - 1);  // drop the last comma
+    const auto layout = detail::MakeLayout(totalPages, pageMode);
+    if (!layout || page < 1 || page > totalPages) return {};
+    const std::int64_t sheet = detail::SheetOfPage(*layout, page);
+    char buffer[2 * detail::kMaxNumbersPerSide * detail::kMaxNumberChars];
+    char* out = detail::WriteFront(buffer, *layout, sheet);
+    out = detail::WriteBack(out, *layout, sheet);
+    return std::string(buffer, static_cast<std::size_t>(out - buffer) - 1);  // drop the last comma
 }
 
 }  // namespace

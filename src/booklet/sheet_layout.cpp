@@ -7,55 +7,55 @@ namespace booklet::detail {
 namespace {
 
 char* WriteNumber(char* out, std::int64_t value) {
-  // Page numbers lie in 1..N, within 32 bits, where the digits come cheaper.
-  out = std::to_chars(out, out + kMaxNumberChars, static_cast<std::uint32_t>(value)).ptr;
-  *out = ',';
-  return out + 1;
+    // Page numbers lie in 1..N, within 32 bits, where the digits come cheaper.
+    out = std::to_chars(out, out + kMaxNumberChars, static_cast<std::uint32_t>(value)).ptr;
+    *out = ',';
+    return out + 1;
 }
 
 char* WriteSpread(char* out, std::int64_t left, std::int64_t right) {
-  return WriteNumber(WriteNumber(out, left), right);
+    return WriteNumber(WriteNumber(out, left), right);
 }
 
 std::int64_t LeafOnSheet(const Layout& layout, std::int64_t sheet, int slot) {
-  return sheet + slot * layout.sheets;
+    return sheet + slot * layout.sheets;
 }
 
 }  // namespace
 
 std::optional<Layout> MakeLayout(int pageCount, int pageMode) {
-  if (pageMode < 0 || pageMode > 2) return std::nullopt;
-  const int sheetSize = 4 << pageMode;
-  if (pageCount < sheetSize || pageCount % sheetSize != 0) return std::nullopt;
-  return Layout{pageCount, pageCount / sheetSize, 1 << pageMode};
+    if (pageMode < 0 || pageMode > 2) return std::nullopt;
+    const int sheetSize = 4 << pageMode;
+    if (pageCount < sheetSize || pageCount % sheetSize != 0) return std::nullopt;
+    return Layout{pageCount, pageCount / sheetSize, 1 << pageMode};
 }
 
 char* WriteFront(char* out, const Layout& layout, std::int64_t sheet) {
-  for (int slot = 0; slot < layout.leavesPerSheet; ++slot) {
-    const std::int64_t leaf = LeafOnSheet(layout, sheet, slot);
-    out = WriteSpread(out, layout.pages - 2 * leaf + 2, 2 * leaf - 1);
-  }
-  return out;
+    for (int slot = 0; slot < layout.leavesPerSheet; ++slot) {
+        const std::int64_t leaf = LeafOnSheet(layout, sheet, slot);
+        out = WriteSpread(out, layout.pages - 2 * leaf + 2, 2 * leaf - 1);
+    }
+    return out;
 }
 
 char* WriteBack(char* out, const Layout& layout, std::int64_t sheet) {
-  // With four spreads a side the back takes each pair of leaves the other way
-  // round (c+S, c, c+3S, c+2S), so every inner spread prints behind its own
-  // outer one; with one or two spreads the order already matches.
-  const int swap = layout.leavesPerSheet == 4 ? 1 : 0;
-  for (int slot = 0; slot < layout.leavesPerSheet; ++slot) {
-    const std::int64_t leaf = LeafOnSheet(layout, sheet, slot ^ swap);
-    out = WriteSpread(out, 2 * leaf, layout.pages - 2 * leaf + 1);
-  }
-  return out;
+    // With four spreads a side the back takes each pair of leaves the other way
+    // round (c+S, c, c+3S, c+2S), so every inner spread prints behind its own
+    // outer one; with one or two spreads the order already matches.
+    const int swap = layout.leavesPerSheet == 4 ? 1 : 0;
+    for (int slot = 0; slot < layout.leavesPerSheet; ++slot) {
+        const std::int64_t leaf = LeafOnSheet(layout, sheet, slot ^ swap);
+        out = WriteSpread(out, 2 * leaf, layout.pages - 2 * leaf + 1);
+    }
+    return out;
 }
 
 std::int64_t SheetOfPage(const Layout& layout, std::int64_t page) {
-  // Pages p and N+1-p face each other on the same leaf; the first half holds
-  // 2j-1 and 2j on leaf j.
-  const std::int64_t firstHalf = std::min(page, layout.pages + 1 - page);
-  const std::int64_t leaf = (firstHalf + 1) / 2;
-  return (leaf - 1) % layout.sheets + 1;
+    // Pages p and N+1-p face each other on the same leaf; the first half holds
+    // 2j-1 and 2j on leaf j.
+    const std::int64_t firstHalf = std::min(page, layout.pages + 1 - page);
+    const std::int64_t leaf = (firstHalf + 1) / 2;
+    return (leaf - 1) % layout.sheets + 1;
 }
 
 }  // namespace booklet::detail

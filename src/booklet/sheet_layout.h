@@ -13,9 +13,9 @@ namespace booklet::detail {
 // nesting the cut leaves in order gives pages 1..N. 64-bit so that no
 // expression can overflow, whatever count came in.
 struct Layout {
-  std::int64_t pages;   // N
-  std::int64_t sheets;  // S
-  int leavesPerSheet;   // 1, 2 or 4
+    std::int64_t pages;   // N
+    std::int64_t sheets;  // S
+    int leavesPerSheet;   // 1, 2 or 4
 };
 
 // Empty unless pageCount is a whole positive multiple of the sheet size of a

@@ -22,13 +22,13 @@ void TBevel::Paint() {
         p->drawLine(x1 + (x1 == x2), y1 + (y1 == y2), x2 + (x1 == x2), y2 + (y1 == y2));
     };
     switch (FShape) {
-    case bsBottomLine: etch(0, h - 2, w - 1, h - 2); break;
-    case bsTopLine: etch(0, 0, w - 1, 0); break;
-    case bsFrame:
-        etch(0, 0, w - 2, 0);
-        etch(0, 0, 0, h - 2);
-        etch(0, h - 2, w - 2, h - 2);
-        etch(w - 2, 0, w - 2, h - 2);
-        break;
+        case bsBottomLine: etch(0, h - 2, w - 1, h - 2); break;
+        case bsTopLine: etch(0, 0, w - 1, 0); break;
+        case bsFrame:
+            etch(0, 0, w - 2, 0);
+            etch(0, 0, 0, h - 2);
+            etch(0, h - 2, w - 2, h - 2);
+            etch(w - 2, 0, w - 2, h - 2);
+            break;
     }
 }

@@ -81,9 +81,9 @@ QPixmap CloseGlyph() {
 
 QPixmap StockGlyph(TBitBtnKind kind) {
     switch (kind) {
-    case bkAbort: return AbortGlyph();
-    case bkClose: return CloseGlyph();
-    case bkCustom: break;
+        case bkAbort: return AbortGlyph();
+        case bkClose: return CloseGlyph();
+        case bkCustom: break;
     }
     return {};
 }

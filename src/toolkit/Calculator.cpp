@@ -27,14 +27,14 @@ bool TCalculator::Press(char key) {
     }
     if (FError) return true;
     switch (key) {
-    case '.': Point(); break;
-    case 'B': BackSpace(); break;
-    case '=': Equals(); break;
-    case '+':
-    case '-':
-    case '*':
-    case '/': Operation(key); break;
-    default: Digit(key); break;
+        case '.': Point(); break;
+        case 'B': BackSpace(); break;
+        case '=': Equals(); break;
+        case '+':
+        case '-':
+        case '*':
+        case '/': Operation(key); break;
+        default: Digit(key); break;
     }
     return true;
 }
@@ -84,11 +84,11 @@ void TCalculator::Equals() {
     if (FOperation == 0) return;
     const double operand = Value();
     switch (FOperation) {
-    case '+': FAccumulator += operand; break;
-    case '-': FAccumulator -= operand; break;
-    case '*': FAccumulator *= operand; break;
-    case '/': FAccumulator = operand == 0 ? NAN : FAccumulator / operand; break;
-    default: break;
+        case '+': FAccumulator += operand; break;
+        case '-': FAccumulator -= operand; break;
+        case '*': FAccumulator *= operand; break;
+        case '/': FAccumulator = operand == 0 ? NAN : FAccumulator / operand; break;
+        default: break;
     }
     FOperation = 0;
     Show(FAccumulator);
@@ -167,12 +167,12 @@ void TCalculatorPopup::Popup(double value) {
 
 void TCalculatorPopup::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
-    case Qt::Key_Escape: close(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: Accept(); return;
-    case Qt::Key_Backspace: Press('B'); return;
-    case Qt::Key_Delete: Press('C'); return;
-    default: break;
+        case Qt::Key_Escape: close(); return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: Accept(); return;
+        case Qt::Key_Backspace: Press('B'); return;
+        case Qt::Key_Delete: Press('C'); return;
+        default: break;
     }
     const QString text = event->text();
     if (text.size() == 1) {

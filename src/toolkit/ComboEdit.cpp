@@ -75,28 +75,27 @@ void TComboEdit::ArrangeButton() {
 
 bool TComboEdit::ViewEvent(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (watched == View()) {
-            // A click into the text focuses the edit as a click; see MakeButton.
-            View()->setFocus(Qt::MouseFocusReason);
-        } else if (watched == FButton && !Focused() &&
-                   static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-            // The press goes on to the button; the edit takes the focus first, so that a
-            // handler of the button finds it focused with its text selected.
-            SetFocus();
+        case QEvent::MouseButtonPress:
+            if (watched == View()) {
+                // A click into the text focuses the edit as a click; see MakeButton.
+                View()->setFocus(Qt::MouseFocusReason);
+            } else if (watched == FButton && !Focused() &&
+                       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+                // The press goes on to the button; the edit takes the focus first, so that a
+                // handler of the button finds it focused with its text selected.
+                SetFocus();
+            }
+            break;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (watched == View() && key->key() == Qt::Key_Down &&
+                (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
+                ButtonClick();
+                return true;
+            }
+            break;
         }
-        break;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == View() && key->key() == Qt::Key_Down &&
-            (key->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier) {
-            ButtonClick();
-            return true;
-        }
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
     return TCustomEdit::ViewEvent(watched, event);
 }

@@ -196,25 +196,25 @@ QWidget* TGraphicControl::CreateView(QWidget* parentView) {
 bool TGraphicControl::ViewEvent(QObject* watched, QEvent* event) {
     if (watched != View()) return false;
     switch (event->type()) {
-    case QEvent::Paint: {
-        QPainter painter(View());
-        FCanvas.SetPainter(&painter);
-        Paint();
-        FCanvas.SetPainter(nullptr);
-        return true;
-    }
-    case QEvent::MouseButtonPress:
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) FMouseInControl = true;
-        return true;
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        bool clicked = FMouseInControl && mouse->button() == Qt::LeftButton &&
-                       View()->rect().contains(mouse->position().toPoint());
-        FMouseInControl = false;
-        if (clicked && Enabled()) Click();
-        return true;
-    }
-    default:
-        return false;
+        case QEvent::Paint: {
+            QPainter painter(View());
+            FCanvas.SetPainter(&painter);
+            Paint();
+            FCanvas.SetPainter(nullptr);
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                FMouseInControl = true;
+            return true;
+        case QEvent::MouseButtonRelease: {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            bool clicked = FMouseInControl && mouse->button() == Qt::LeftButton &&
+                           View()->rect().contains(mouse->position().toPoint());
+            FMouseInControl = false;
+            if (clicked && Enabled()) Click();
+            return true;
+        }
+        default: return false;
     }
 }

@@ -2,8 +2,8 @@
 // Controls: bounds, visibility, enabled state, text, font and colour kept by the layer, with a
 // Qt widget (the view) that shows them while the parent has a window.
 #include <QPointer>
-#include <QWidget>
 #include <QString>
+#include <QWidget>
 #include <functional>
 
 #include "Component.h"

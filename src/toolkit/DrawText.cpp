@@ -3,10 +3,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
-#include <deque>
-#include <memory>
 #include <algorithm>
 #include <cassert>
+#include <deque>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -85,7 +85,10 @@ private:
 };
 
 TTextLayout::TTextLayout(const QFont& font, const QString& text, int width, UINT flags)
-    : FMetrics(font), FFlags(flags), FWidth(width), FShown(ShowText(text, flags)),
+    : FMetrics(font),
+      FFlags(flags),
+      FWidth(width),
+      FShown(ShowText(text, flags)),
       FOffsets(MeasureOffsets(font)) {
     const QString& chars = FShown.Chars;
     const int size = int(chars.size());
@@ -215,7 +218,8 @@ const TTextLayout& CachedLayout(const QFont& font, const QString& text, int widt
     static std::deque<TEntry> recent;
     const QString fontKey = font.key();
     for (auto it = recent.begin(); it != recent.end(); ++it) {
-        if (it->Width == width && it->Flags == flags && it->Text == text && it->FontKey == fontKey) {
+        if (it->Width == width && it->Flags == flags && it->Text == text &&
+            it->FontKey == fontKey) {
             if (it != recent.begin()) {
                 TEntry hit = std::move(*it);
                 recent.erase(it);
@@ -226,7 +230,8 @@ const TTextLayout& CachedLayout(const QFont& font, const QString& text, int widt
     }
     constexpr size_t kKept = 16;
     if (recent.size() == kKept) recent.pop_back();
-    recent.push_front({fontKey, text, width, flags, std::make_unique<TTextLayout>(font, text, width, flags)});
+    recent.push_front(
+        {fontKey, text, width, flags, std::make_unique<TTextLayout>(font, text, width, flags)});
     return *recent.front().Layout;
 }
 

@@ -133,18 +133,17 @@ void TCustomEdit::SyncView() {
 
 bool TCustomEdit::ViewEvent(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusOut: {
-        if (watched != View()) break;
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        // A line edit drops its selection when the focus moves on; ours keep it, as the layer
-        // does, so it is told the focus left the way that keeps the selection.
-        QFocusEvent keeping(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        QCoreApplication::sendEvent(View(), &keeping);
-        return true;
-    }
-    default:
-        break;
+        case QEvent::FocusOut: {
+            if (watched != View()) break;
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            // A line edit drops its selection when the focus moves on; ours keep it, as the layer
+            // does, so it is told the focus left the way that keeps the selection.
+            QFocusEvent keeping(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QCoreApplication::sendEvent(View(), &keeping);
+            return true;
+        }
+        default: break;
     }
     return TWinControl::ViewEvent(watched, event);
 }
@@ -193,7 +192,8 @@ void TCustomEdit::PushFrame() {
     QLineEdit* edit = LineEdit();
     if (!edit) return;
     const QString sheet = FCtl3D ? QString()
-                                 : QStringLiteral("QLineEdit { border: 1px solid palette(shadow); "
-                                                  "background: palette(base); }");
+                                 : QStringLiteral(
+                                       "QLineEdit { border: 1px solid palette(shadow); "
+                                       "background: palette(base); }");
     if (edit->styleSheet() != sheet) edit->setStyleSheet(sheet);
 }

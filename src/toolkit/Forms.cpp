@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -52,12 +53,13 @@ void TCustomForm::SyncView() {
     view->setWindowTitle(Text());
     view->setWindowIcon(FIcon);
     ApplyApplicationTitle(view);
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (FBorderStyle == bsSizeable)
         flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
     if (view->windowFlags() != flags) view->setWindowFlags(flags);
-    if (view->size() != QSize(FClientWidth, FClientHeight)) view->resize(FClientWidth, FClientHeight);
+    if (view->size() != QSize(FClientWidth, FClientHeight))
+        view->resize(FClientWidth, FClientHeight);
     if (FBorderStyle == bsSizeable)
         view->setMinimumSize(0, 0), view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     else
@@ -70,6 +72,7 @@ void TCustomForm::TextChanged() {
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
     FActiveControl = control;
+    FreeNotification(control);
     if (control && Showing() && control->CanFocus()) SetFocusedControl(control);
 }
 
@@ -77,8 +80,18 @@ void TCustomForm::FocusControl(TWinControl* control) {
     if (!control) return;
     if (control->CanFocus())
         SetFocusedControl(control);
-    else if (!Showing())
+    else if (!Showing()) {
         FActiveControl = control;
+        FreeNotification(control);
+    }
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation != opRemove) return;
+    // A control that goes must not stay the one that has, or is to get, the focus.
+    if (component == FFocusedControl) FFocusedControl = nullptr;
+    if (component == FActiveControl) FActiveControl = nullptr;
 }
 
 void TCustomForm::SetFocusedControl(TWinControl* control) {
@@ -86,6 +99,7 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
     TWinControl* previous = FFocusedControl;
     FFocusedControl = control;
     FActiveControl = control;
+    FreeNotification(control);
     if (previous) previous->Deliver(CM_EXIT);
     // A handler may have moved the focus again meanwhile; the last move wins.
     if (control && FFocusedControl == control) control->Deliver(CM_ENTER);
@@ -150,12 +164,13 @@ void TCustomForm::PlaceOnFirstShow() {
 }
 
 void TCustomForm::FocusFirstShown() {
-    if (FFocusedControl) {
-        FFocusedControl->FocusView();
-        return;
-    }
+    // An ActiveControl set while the form was hidden takes the focus over from the control
+    // that had it when the form was last shown.
     if (FActiveControl && FActiveControl->CanFocus()) {
-        SetFocusedControl(FActiveControl);
+        if (FActiveControl == FFocusedControl)
+            FFocusedControl->FocusView();
+        else
+            SetFocusedControl(FActiveControl);
         return;
     }
     for (TWinControl* control : FocusOrder()) {
@@ -168,6 +183,8 @@ void TCustomForm::FocusFirstShown() {
 
 TModalResult TCustomForm::ShowModal() {
     FModalResult = mrNone;
+    // The window active before gets the activation back at the end, as from any dialog.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     HandleNeeded();
     View()->setWindowModality(Qt::ApplicationModal);
     Show();
@@ -180,6 +197,7 @@ TModalResult TCustomForm::ShowModal() {
     if (!Destroying()) {
         Hide();
         if (View()) View()->setWindowModality(Qt::NonModal);
+        if (previous && previous != View() && previous->isVisible()) previous->activateWindow();
     }
     return FModalResult;
 }
@@ -202,7 +220,8 @@ void TCustomForm::Activate() {
     if (OnActivate) OnActivate(this);
 }
 
-bool TCustomForm::DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers) {
+bool TCustomForm::DispatchDialogKey(TWinControl* control, int key,
+                                    Qt::KeyboardModifiers modifiers) {
     for (TWinControl* child : control->TabList()) {
         if (child->Visible() && child->Enabled() && child->DialogKey(key, modifiers)) return true;
         if (DispatchDialogKey(child, key, modifiers)) return true;
@@ -213,27 +232,24 @@ bool TCustomForm::DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardM
 bool TCustomForm::ViewEvent(QObject* watched, QEvent* event) {
     if (watched != View()) return TWinControl::ViewEvent(watched, event);
     switch (event->type()) {
-    case QEvent::Close:
-        event->ignore();  // the form decides what closing means
-        Close();
-        return true;
-    case QEvent::Resize: {
-        QSize size = View()->size();
-        if (size == QSize(FClientWidth, FClientHeight)) return false;
-        FClientWidth = size.width();
-        FClientHeight = size.height();
-        BoundsChanged();  // the user resized the frame
-        return false;
-    }
-    case QEvent::WindowActivate:
-        Activate();
-        return false;
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        return DispatchDialogKey(this, key->key(), key->modifiers());
-    }
-    default:
-        return TWinControl::ViewEvent(watched, event);
+        case QEvent::Close:
+            event->ignore();  // the form decides what closing means
+            Close();
+            return true;
+        case QEvent::Resize: {
+            QSize size = View()->size();
+            if (size == QSize(FClientWidth, FClientHeight)) return false;
+            FClientWidth = size.width();
+            FClientHeight = size.height();
+            BoundsChanged();  // the user resized the frame
+            return false;
+        }
+        case QEvent::WindowActivate: Activate(); return false;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            return DispatchDialogKey(this, key->key(), key->modifiers());
+        }
+        default: return TWinControl::ViewEvent(watched, event);
     }
 }
 
@@ -257,20 +273,24 @@ void TApplication::SetTitle(const QString& value) {
             ApplyApplicationTitle(form->View());
 }
 
-void TApplication::FormCreated(TCustomForm*) {}
-
 void TApplication::Run() {
     if (!FMainForm) return;
     FMainForm->Show();
-    if (!FTerminated) QApplication::exec();
+    if (FTerminated) return;
+    FRunning = true;
+    QApplication::exec();
+    FRunning = false;
 }
 
 void TApplication::Terminate() {
     FTerminated = true;
-    QCoreApplication::exit(0);
+    // Outside Run there is no loop of ours to end, and Qt would end the next loop that starts,
+    // a modal showing's, at once instead.
+    if (FRunning) QCoreApplication::exit(0);
 }
 
 void ApplyApplicationTitle(QWidget* window) {
     // The icon text is what desktops show for a window in their task bars.
-    if (Application && !Application->Title().isEmpty()) window->setWindowIconText(Application->Title());
+    if (Application && !Application->Title().isEmpty())
+        window->setWindowIconText(Application->Title());
 }

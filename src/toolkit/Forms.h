@@ -50,6 +50,7 @@ public:
 
 protected:
     void BeforeDestruction() override;
+    void Notification(TComponent* component, TOperation operation) override;
     QWidget* CreateView(QWidget* parentView) override;
     void SyncView() override;
     bool ViewEvent(QObject* watched, QEvent* event) override;
@@ -95,7 +96,6 @@ public:
     void CreateForm(T*& reference) {
         reference = new T(this);
         if (!FMainForm) FMainForm = reference;
-        FormCreated(reference);
     }
 
     // Shows the main form and dispatches events until it closes.
@@ -104,11 +104,10 @@ public:
     bool Terminated() const { return FTerminated; }
 
 private:
-    void FormCreated(TCustomForm* form);
-
     QString FTitle;
     TCustomForm* FMainForm = nullptr;
     bool FTerminated = false;
+    bool FRunning = false;
 };
 
 extern TApplication* Application;

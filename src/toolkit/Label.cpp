@@ -40,7 +40,8 @@ void TCustomLabel::SetShowAccelChar(bool value) {
 
 void TCustomLabel::SetFocusControl(TWinControl* control) {
     if (control == FFocusControl) return;
-    if (FFocusControl) RemoveFreeNotification(FFocusControl);
+    // The old control keeps its free-notification: a derived label may watch it for a reason
+    // of its own, and a notification nobody needs any more does no harm.
     FFocusControl = control;
     if (control) FreeNotification(control);
 }
@@ -61,8 +62,10 @@ void TCustomLabel::SetBounds(int left, int top, int width, int height) {
 }
 
 TRect TCustomLabel::TextRunRect(int first, int length) const {
-    const UINT flags = DrawStyle() | (FShowAccelChar ? 0 : DT_NOPREFIX);
-    return ::TextRunRect(Font().ToQFont(), GetLabelText(), Width(), flags, first, length);
+    TRect run =
+        ::TextRunRect(Font().ToQFont(), GetLabelText(), Width(), PlacementStyle(), first, length);
+    OffsetRect(run, 0, LayoutOffset());
+    return run;
 }
 
 void TCustomLabel::TextChanged() {
@@ -80,9 +83,9 @@ void TCustomLabel::EnabledChanged() { Invalidate(); }
 UINT TCustomLabel::DrawStyle() const {
     UINT flags = DT_EXPANDTABS | (FWordWrap ? DT_WORDBREAK : 0);
     switch (FAlignment) {
-    case taLeftJustify: flags |= DT_LEFT; break;
-    case taRightJustify: flags |= DT_RIGHT; break;
-    case taCenter: flags |= DT_CENTER; break;
+        case taLeftJustify: flags |= DT_LEFT; break;
+        case taRightJustify: flags |= DT_RIGHT; break;
+        case taCenter: flags |= DT_CENTER; break;
     }
     return flags;
 }
@@ -116,14 +119,17 @@ void TCustomLabel::Paint() {
     }
     Canvas().Brush().SetStyle(bsClear);
     TRect rect = ClientRect();
-    const UINT style = DrawStyle();
-    if (FLayout != tlTop) {
-        TRect measured = rect;
-        DoDrawText(measured, style | DT_CALCRECT);
-        const int shift = Height() - measured.Bottom;
-        OffsetRect(rect, 0, FLayout == tlBottom ? shift : shift / 2);
-    }
-    DoDrawText(rect, style);
+    OffsetRect(rect, 0, LayoutOffset());
+    DoDrawText(rect, DrawStyle());
+}
+
+int TCustomLabel::LayoutOffset() const {
+    if (FLayout == tlTop) return 0;
+    // Measuring touches nothing but the canvas font, which every drawing sets afresh.
+    TRect measured = ClientRect();
+    const_cast<TCustomLabel*>(this)->DoDrawText(measured, DrawStyle() | DT_CALCRECT);
+    const int room = Height() - measured.Bottom;
+    return FLayout == tlBottom ? room : room / 2;
 }
 
 void TCustomLabel::AdjustBounds() {

@@ -50,6 +50,10 @@ protected:
     UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
     // The flags that Paint draws with: tabs, wrapping and alignment.
     UINT DrawStyle() const;
+    // DrawStyle as DoDrawText finally passes it on, for placing text without drawing it.
+    UINT PlacementStyle() const { return DrawStyle() | (FShowAccelChar ? 0 : DT_NOPREFIX); }
+    // How far Layout moves the text down from the top of the label.
+    int LayoutOffset() const;
 
 private:
     bool FAutoSize = true;

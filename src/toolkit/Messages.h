@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-struct TWindow;           // a window: its procedure and the control that owns it
-struct TProcEntry;        // a procedure entry point, plain or bound to an object's method
+struct TWindow;     // a window: its procedure and the control that owns it
+struct TProcEntry;  // a procedure entry point, plain or bound to an object's method
 
 using HWND = TWindow*;
 using UINT = std::uint32_t;

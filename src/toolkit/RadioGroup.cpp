@@ -5,6 +5,19 @@
 #include <QRadioButton>
 #include <algorithm>
 
+namespace {
+
+// An item takes a click anywhere in its cell, not only on its mark and text.
+class TRadioItem : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+}  // namespace
+
 TRadioGroup::TRadioGroup(TComponent* owner) : TWinControl(owner) {
     SetTabStop(true);
     SetBounds(0, 0, 185, 105);
@@ -24,7 +37,16 @@ void TRadioGroup::SetColumns(int columns) {
 void TRadioGroup::SetItemIndex(int index) {
     if (index < -1 || index >= FItems.size()) index = -1;
     FItemIndex = index;
-    for (size_t i = 0; i < FButtons.size(); ++i) FButtons[i]->setChecked(int(i) == FItemIndex);
+    CheckButtons();
+}
+
+void TRadioGroup::CheckButtons() {
+    for (size_t i = 0; i < FButtons.size(); ++i) {
+        // An exclusive radio button refuses to be unchecked, even when no item is to be chosen.
+        FButtons[i]->setAutoExclusive(false);
+        FButtons[i]->setChecked(int(i) == FItemIndex);
+        FButtons[i]->setAutoExclusive(true);
+    }
 }
 
 QWidget* TRadioGroup::CreateView(QWidget* parentView) {
@@ -35,7 +57,8 @@ QWidget* TRadioGroup::CreateView(QWidget* parentView) {
 void TRadioGroup::SyncView() {
     TWinControl::SyncView();
     if (auto* box = static_cast<QGroupBox*>(View())) box->setTitle(Caption());
-    MakeButtons();
+    // Made once per view: making them again would drop the focus that one of them holds.
+    if (FButtons.empty()) MakeButtons();
 }
 
 void TRadioGroup::TextChanged() {
@@ -58,13 +81,13 @@ void TRadioGroup::MakeButtons() {
     for (QRadioButton* button : FButtons) delete button;
     FButtons.clear();
     for (int i = 0; i < FItems.size(); ++i) {
-        auto* button = new QRadioButton(FItems[i], View());
-        button->setChecked(i == FItemIndex);
+        auto* button = new TRadioItem(FItems[i], View());
         WatchViewPart(button);
         QObject::connect(button, &QRadioButton::clicked, button, [this, i] { ButtonClicked(i); });
         button->show();
         FButtons.push_back(button);
     }
+    CheckButtons();
     ArrangeButtons();
 }
 
@@ -79,8 +102,8 @@ void TRadioGroup::ArrangeButtons() {
     const int height = rest / perColumn;
     const int top = captionHeight + 1 + (rest % perColumn) / 2;
     for (int i = 0; i < count; ++i)
-        FButtons[size_t(i)]->setGeometry((i / perColumn) * width + 8, (i % perColumn) * height + top,
-                                         width, height);
+        FButtons[size_t(i)]->setGeometry((i / perColumn) * width + 8,
+                                         (i % perColumn) * height + top, width, height);
 }
 
 void TRadioGroup::ButtonClicked(int index) {

@@ -28,6 +28,7 @@ protected:
 
 private:
     void MakeButtons();
+    void CheckButtons();
     void ArrangeButtons();
     void ButtonClicked(int index);
 

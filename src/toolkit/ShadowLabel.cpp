@@ -48,8 +48,8 @@ TRect TRxLabel::TextArea(const TRect& rect) const {
 
 TRect TRxLabel::TextRunRect(int first, int length) const {
     const TRect area = TextArea(ClientRect());
-    const UINT flags = DrawStyle() | (ShowAccelChar() ? 0 : DT_NOPREFIX);
-    TRect run = ::TextRunRect(Font().ToQFont(), GetLabelText(), area.Width(), flags, first, length);
-    OffsetRect(run, area.Left, area.Top);
+    TRect run = ::TextRunRect(Font().ToQFont(), GetLabelText(), area.Width(), PlacementStyle(),
+                              first, length);
+    OffsetRect(run, area.Left, area.Top + LayoutOffset());
     return run;
 }

@@ -11,7 +11,6 @@ LONG tapiRequestMakeCall(const char* destAddress, const char* appName, const cha
 
 // Replaces what tapiRequestMakeCall does (tests record the request); an empty function restores
 // the desktop hand-over.
-using TMakeCallHandler =
-    std::function<LONG(const char* destAddress, const char* appName, const char* calledParty,
-                       const char* comment)>;
+using TMakeCallHandler = std::function<LONG(const char* destAddress, const char* appName,
+                                            const char* calledParty, const char* comment)>;
 void SetMakeCallHandler(TMakeCallHandler handler);

@@ -106,12 +106,12 @@ void TWinControl::SetFocus() {
 
 void TWinControl::WndProc(TMessage& message) {
     switch (message.Msg) {
-    case WM_DESTROY: WMDestroy(message); break;
-    case WM_ENABLE: WMEnable(message); break;
-    case WM_WINDOWPOSCHANGED: WMWindowPosChanged(message); break;
-    case CM_ENTER: CMEnter(message); break;
-    case CM_EXIT: CMExit(message); break;
-    default: DefaultHandler(message); break;
+        case WM_DESTROY: WMDestroy(message); break;
+        case WM_ENABLE: WMEnable(message); break;
+        case WM_WINDOWPOSCHANGED: WMWindowPosChanged(message); break;
+        case CM_ENTER: CMEnter(message); break;
+        case CM_EXIT: CMExit(message); break;
+        default: DefaultHandler(message); break;
     }
 }
 
@@ -143,28 +143,28 @@ void TWinControl::SyncView() {
 
 bool TWinControl::ViewEvent(QObject*, QEvent* event) {
     switch (event->type()) {
-    case QEvent::FocusIn: {
-        TCustomForm* form = ParentForm();
-        if (!form || form->FocusedControl() == this) return false;
-        FFocusByMouseClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
-        form->SetFocusedControl(this);
-        FFocusByMouseClick = false;
-        return false;
-    }
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-        if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
-            if (TCustomForm* form = ParentForm()) {
-                bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-                form->SelectNext(this, forward);
-                return true;
-            }
+        case QEvent::FocusIn: {
+            TCustomForm* form = ParentForm();
+            if (!form || form->FocusedControl() == this) return false;
+            FFocusByMouseClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            form->SetFocusedControl(this);
+            FFocusByMouseClick = false;
+            return false;
         }
-        return false;
-    }
-    default:
-        return false;
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (plain && (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)) {
+                if (TCustomForm* form = ParentForm()) {
+                    bool forward =
+                        key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
+                    form->SelectNext(this, forward);
+                    return true;
+                }
+            }
+            return false;
+        }
+        default: return false;
     }
 }
 

@@ -14,5 +14,6 @@ HWND AllocateWindow(TWinControl* control, WNDPROC proc);
 void ReleaseWindow(HWND window);
 TWinControl* FindControl(HWND window);
 
-// Makes SetWindowLongA(window, GWL_WNDPROC, ...) fail with ERROR_ACCESS_DENIED while `refuse` holds.
+// Makes SetWindowLongA(window, GWL_WNDPROC, ...) fail with ERROR_ACCESS_DENIED while `refuse`
+// holds.
 void SetWindowRefusesNewProc(HWND window, bool refuse);

@@ -23,7 +23,9 @@ protected:
     ~MainWindow() override { Form1 = nullptr; }
 
     QLineEdit* CountEdit() const { return static_cast<QLineEdit*>(form->RxCalcEdit1->View()); }
-    static QToolButton* CopyButton(TComboEdit* edit) { return edit->View()->findChild<QToolButton*>(); }
+    static QToolButton* CopyButton(TComboEdit* edit) {
+        return edit->View()->findChild<QToolButton*>();
+    }
     QRadioButton* PagesPerSide(int index) const {
         return form->RadioGroup1->View()->findChildren<QRadioButton*>().at(index);
     }

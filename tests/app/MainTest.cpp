@@ -7,7 +7,8 @@
 namespace {
 
 TEST_F(MainWindow, StartsWithNothingComputedAndTheFocusInTheCount) {
-    for (const TControl* number : {form->RxLabel3, form->RxLabel10, form->RxLabel11, form->RxLabel13})
+    for (const TControl* number :
+         {form->RxLabel3, form->RxLabel10, form->RxLabel11, form->RxLabel13})
         EXPECT_EQ(number->Caption(), "0") << number->Name().toStdString();
     EXPECT_EQ(form->Edit1->Text(), "");
     EXPECT_EQ(form->Edit2->Text(), "");
@@ -24,7 +25,7 @@ struct Plan {
     const char* blank;
     const char* padded;
     const char* sheets;
-    const char* first;   // empty: only the lengths below are checked
+    const char* first;  // empty: only the lengths below are checked
     const char* second;
     int firstLength;
     int secondLength;
@@ -53,20 +54,25 @@ TEST_P(Recompute, TypingACountShowsTheWholePlanAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindow, Recompute,
-    testing::Values(
-        Plan{"Eight2PerSide", 0, "8", "0", "8", "2", "8,1,6,3", "4,5,2,7", 0, 0},
-        Plan{"Seventeen4PerSide", 1, "17", "7", "24", "3", "24,1,18,7,22,3,16,9,20,5,14,11",
-             "6,19,12,13,4,21,10,15,2,23,8,17", 0, 0},
-        Plan{"Sixteen4PerSideFillsWholeSheets", 1, "16", "0", "16", "2", "16,1,12,5,14,3,10,7",
-             "4,13,8,9,2,15,6,11", 0, 0},
-        Plan{"Nine8PerSide", 2, "9", "7", "16", "1", "16,1,14,3,12,5,10,7", "4,13,2,15,8,9,6,11", 0, 0},
-        Plan{"Largest2PerSide", 0, "999", "1", "1000", "250", "", "", 1945, 1946},
-        Plan{"Largest4PerSide", 1, "999", "1", "1000", "125", "", "", 1945, 1946},
-        Plan{"Largest8PerSide", 2, "999", "9", "1008", "63", "", "", 1965, 1966}),
+    testing::Values(Plan{"Eight2PerSide", 0, "8", "0", "8", "2", "8,1,6,3", "4,5,2,7", 0, 0},
+                    Plan{"Seventeen4PerSide", 1, "17", "7", "24", "3",
+                         "24,1,18,7,22,3,16,9,20,5,14,11", "6,19,12,13,4,21,10,15,2,23,8,17", 0, 0},
+                    Plan{"Sixteen4PerSideFillsWholeSheets", 1, "16", "0", "16", "2",
+                         "16,1,12,5,14,3,10,7", "4,13,8,9,2,15,6,11", 0, 0},
+                    Plan{"Nine8PerSide", 2, "9", "7", "16", "1", "16,1,14,3,12,5,10,7",
+                         "4,13,2,15,8,9,6,11", 0, 0},
+                    Plan{"Largest2PerSide", 0, "999", "1", "1000", "250", "", "", 1945, 1946},
+                    Plan{"Largest4PerSide", 1, "999", "1", "1000", "125", "", "", 1945, 1946},
+                    Plan{"Largest8PerSide", 2, "999", "9", "1008", "63", "", "", 1965, 1966}),
     [](const testing::TestParamInfo<Plan>& info) { return std::string(info.param.name); });
 
 TEST_F(MainWindow, AnEmptyCountPlansOneSheetInEveryMode) {
-    struct Row { int item; const char* blank; const char* first; const char* second; };
+    struct Row {
+        int item;
+        const char* blank;
+        const char* first;
+        const char* second;
+    };
     const Row rows[] = {{1, "8", "8,1,6,3", "2,7,4,5"},
                         {2, "16", "16,1,14,3,12,5,10,7", "4,13,2,15,8,9,6,11"},
                         {0, "4", "4,1", "2,3"}};
@@ -120,8 +126,13 @@ TEST_F(MainWindow, TheCopyButtonOfAFocusedListCopiesOnlyTheSelection) {
 }
 
 TEST_F(MainWindow, ClickingAStepSentenceCopiesItsSelectionThenSelectsTheWholeList) {
-    struct Row { const char* name; TRxLabel* sentence; TComboEdit* list; };
-    const Row rows[] = {{"step 3", form->RxLabel7, form->Edit1}, {"step 4", form->RxLabel9, form->Edit2}};
+    struct Row {
+        const char* name;
+        TRxLabel* sentence;
+        TComboEdit* list;
+    };
+    const Row rows[] = {{"step 3", form->RxLabel7, form->Edit1},
+                        {"step 4", form->RxLabel9, form->Edit2}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         TypeCount(QStringLiteral("1"));  // a fresh computation leaves nothing selected
@@ -138,8 +149,8 @@ TEST_F(MainWindow, ClickingAStepSentenceCopiesItsSelectionThenSelectsTheWholeLis
 }
 
 TEST_F(MainWindow, TabVisitsTheControlsInTheirOrderAndWrapsRound) {
-    const std::vector<TWinControl*> order = {form->RadioGroup1, form->Edit1, form->Edit2,
-                                             form->Button1, form->BitBtn1, form->RxCalcEdit1};
+    const std::vector<TWinControl*> order = {form->RadioGroup1, form->Edit1,   form->Edit2,
+                                             form->Button1,     form->BitBtn1, form->RxCalcEdit1};
     for (TWinControl* expected : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(form->FocusedControl(), expected) << expected->Name().toStdString();
@@ -147,7 +158,8 @@ TEST_F(MainWindow, TabVisitsTheControlsInTheirOrderAndWrapsRound) {
 }
 
 TEST(MainWindowExit, EscFromAnyControlEndsTheProgram) {
-    for (const char* name : {"RxCalcEdit1", "RadioGroup1", "Edit1", "Edit2", "Button1", "BitBtn1"}) {
+    for (const char* name :
+         {"RxCalcEdit1", "RadioGroup1", "Edit1", "Edit2", "Button1", "BitBtn1"}) {
         SCOPED_TRACE(name);
         TApplication app;  // each round gets its own program to end
         TForm1* window = nullptr;
@@ -168,7 +180,8 @@ TEST_F(MainWindow, OnAResizeOnlyTheBandsFollowTheWidth) {
     const TRect exitBefore = form->Button1->BoundsRect();
     const TRect listBefore = form->Edit1->BoundsRect();
     form->View()->resize(800, 500);
-    for (const TBevel* band : {form->Bevel1, form->Bevel2, form->Bevel3, form->Bevel4, form->Bevel5}) {
+    for (const TBevel* band :
+         {form->Bevel1, form->Bevel2, form->Bevel3, form->Bevel4, form->Bevel5}) {
         EXPECT_EQ(band->Width(), 800) << band->Name().toStdString();
         EXPECT_EQ(band->Left(), 0);
     }
@@ -179,12 +192,16 @@ TEST_F(MainWindow, OnAResizeOnlyTheBandsFollowTheWidth) {
 }
 
 TEST_F(MainWindow, TheCreditAsksTelephonyToCallTheMaker) {
-    struct Call { std::string destination, application, party; bool noComment; };
+    struct Call {
+        std::string destination, application, party;
+        bool noComment;
+    };
     std::vector<Call> calls;
-    SetMakeCallHandler([&](const char* destination, const char* app, const char* party, const char* comment) {
-        calls.push_back({destination, app, party, comment == nullptr});
-        return LONG(-1);  // refused: nobody looks
-    });
+    SetMakeCallHandler(
+        [&](const char* destination, const char* app, const char* party, const char* comment) {
+            calls.push_back({destination, app, party, comment == nullptr});
+            return LONG(-1);  // refused: nobody looks
+        });
     QTest::mouseClick(form->RxLabel12->View(), Qt::LeftButton);
     SetMakeCallHandler(nullptr);
     ASSERT_EQ(calls.size(), 1u);

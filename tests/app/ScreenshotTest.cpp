@@ -9,9 +9,14 @@ namespace {
 TEST_F(MainWindow, ScreenshotsAreWrittenForReview) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
     const QString dir = QStringLiteral(SCREENSHOT_DIR "/");
-    struct Shot { const char* file; int item; const char* typed; };
-    for (const Shot& shot : {Shot{"main-window-start.png", 0, ""}, Shot{"main-window-999-8.png", 2, "999"},
-                             Shot{"main-window-17-4.png", 1, "17"}}) {
+    struct Shot {
+        const char* file;
+        int item;
+        const char* typed;
+    };
+    for (const Shot& shot :
+         {Shot{"main-window-start.png", 0, ""}, Shot{"main-window-999-8.png", 2, "999"},
+          Shot{"main-window-17-4.png", 1, "17"}}) {
         SCOPED_TRACE(shot.file);
         if (*shot.typed) {
             ChoosePagesPerSide(shot.item);

@@ -97,8 +97,8 @@ TEST_F(CalcEdit, ValueReadsTheTextHeldToTheRangeAndNonNumbersAsZero) {
         double value;
     };
     const Row rows[] = {
-        {"", 0}, {"5", 5}, {"999", 999}, {"007", 7}, {"7.", 7},  {"1000", 999},
-        {"-5", 0}, {"abc", 0}, {".", 0},   {"12.4", 12}, {"1e2", 100},
+        {"", 0},   {"5", 5},   {"999", 999}, {"007", 7},   {"7.", 7},    {"1000", 999},
+        {"-5", 0}, {"abc", 0}, {".", 0},     {"12.4", 12}, {"1e2", 100},
     };
     for (const Row& row : rows) {
         calc->SetText(row.text);
@@ -181,10 +181,8 @@ TEST_F(CalcEdit, TheCalculatorStartsFromTheValueAndItsResultIsHeldToTheSettings)
         QString text;
     };
     const Row rows[] = {
-        {"from the value", "5", "+2", "7"},
-        {"rounded", "7", "/2", "4"},
-        {"above the range", "999", "+1", "999"},
-        {"below the range", "5", "-9", ""},
+        {"from the value", "5", "+2", "7"},           {"rounded", "7", "/2", "4"},
+        {"above the range", "999", "+1", "999"},      {"below the range", "5", "-9", ""},
         {"an error changes nothing", "5", "/0", "5"},
     };
     ShowActive();

@@ -43,8 +43,11 @@ TEST_F(ComboEdit, APressFocusesTheEditAndOnlyAPressOnTheButtonSelectsAllFirst) {
     };
     const Row rows[] = {
         {"on the button", [this] { QTest::mouseClick(Button(), Qt::LeftButton); }, 7, "1,2,3,4"},
-        {"into the text", [this] { QTest::mouseClick(View(), Qt::LeftButton, {}, {5, 10}); }, 0,
-         "before"},
+        {"into the text",
+         [this] {
+             QTest::mouseClick(View(), Qt::LeftButton, {}, {5, 10});
+         },
+         0, "before"},
     };
     ShowActive();
     for (const Row& row : rows) {

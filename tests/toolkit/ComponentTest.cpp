@@ -76,8 +76,8 @@ protected:
     void Notification(TComponent* component, TOperation operation) override {
         if (operation != opRemove || component != FControl) return;
         Told = true;
-        WindowGoneWhenTold = !FControl->HandleAllocated() && !FTrace.empty() &&
-                             FTrace.back() == Step{0, WM_DESTROY};
+        WindowGoneWhenTold =
+            !FControl->HandleAllocated() && !FTrace.empty() && FTrace.back() == Step{0, WM_DESTROY};
     }
 
 private:

@@ -74,9 +74,12 @@ TEST_F(HookChain, LayerMessagesTravelTheWholeChain) {
     control->SetEnabled(false);
     control->SetBounds(5, 5, 40, 20);
     control->Hide();
-    ExpectTrace(seen, {{1, WM_ENABLE}, {0, WM_ENABLE},
-                       {1, WM_WINDOWPOSCHANGED}, {0, WM_WINDOWPOSCHANGED},
-                       {1, WM_WINDOWPOSCHANGED}, {0, WM_WINDOWPOSCHANGED}});
+    ExpectTrace(seen, {{1, WM_ENABLE},
+                       {0, WM_ENABLE},
+                       {1, WM_WINDOWPOSCHANGED},
+                       {0, WM_WINDOWPOSCHANGED},
+                       {1, WM_WINDOWPOSCHANGED},
+                       {0, WM_WINDOWPOSCHANGED}});
     a.Unhook();
 }
 

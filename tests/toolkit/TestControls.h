@@ -35,9 +35,7 @@ private:
 
 class FormFixture : public testing::Test {
 protected:
-    FormFixture() : Form(new TForm(nullptr)) {
-        Form->SetClientSize(300, 200);
-    }
+    FormFixture() : Form(new TForm(nullptr)) { Form->SetClientSize(300, 200); }
     // Shows the form and waits until it is the active window, so that clicks move the focus.
     void ShowActive() {
         Form->Show();

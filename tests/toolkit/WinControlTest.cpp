@@ -26,8 +26,11 @@ TEST_F(WinControl, GeometryMessagesFollowEveryRealChangeOnceTheWindowExists) {
     a->Show();
     a->SetEnabled(false);
     a->SetEnabled(false);
-    ExpectTrace(seen, {{1, WM_WINDOWPOSCHANGED}, {1, WM_WINDOWPOSCHANGED},
-                       {1, WM_WINDOWPOSCHANGED}, {1, WM_WINDOWPOSCHANGED}, {1, WM_ENABLE}});
+    ExpectTrace(seen, {{1, WM_WINDOWPOSCHANGED},
+                       {1, WM_WINDOWPOSCHANGED},
+                       {1, WM_WINDOWPOSCHANGED},
+                       {1, WM_WINDOWPOSCHANGED},
+                       {1, WM_ENABLE}});
     EXPECT_EQ(a->View()->geometry(), QRect(5, 9, 30, 40));
     EXPECT_FALSE(a->View()->isEnabled());
 }
@@ -59,7 +62,12 @@ TEST_F(WinControl, ControlsThatCannotTakeTheFocusAreSkippedAndRefuseIt) {
 }
 
 TEST_F(WinControl, TabOrderIsAnIndexHeldWithinTheListAndTheOthersCloseUp) {
-    struct Row { const char* name; TTracedControl* control; int order; std::vector<TTracedControl*> list; };
+    struct Row {
+        const char* name;
+        TTracedControl* control;
+        int order;
+        std::vector<TTracedControl*> list;
+    };
     const Row rows[] = {
         {"to the front", c, 0, {c, a, b}},
         {"beyond the end is held at the end", c, 99, {a, b, c}},

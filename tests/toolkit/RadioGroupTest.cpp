@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QRadioButton>
+#include <QTest>
+#include <functional>
+#include <vector>
+
+#include "RadioGroup.h"
+#include "TestControls.h"
+
+namespace {
+
+// A radio group after another focusable control; each OnClick logs ItemIndex as it sees it.
+class RadioGroup : public FormFixture {
+protected:
+    RadioGroup() {
+        group->SetBounds(10, 40, 240, 120);
+        group->SetCaption("Число страниц на листе");
+        group->SetItems({"2 ", "4 ", "8 "});
+        group->OnClick = [this](TComponent* sender) {
+            EXPECT_EQ(sender, group);
+            clicks.push_back(group->ItemIndex());
+        };
+    }
+    std::vector<QRadioButton*> Items() const {
+        const auto list = group->View()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+        return {list.begin(), list.end()};
+    }
+    QRadioButton* Item(int index) const { return Items().at(size_t(index)); }
+    // The item the view shows checked, -1 for none.
+    int CheckedItem() const {
+        const auto items = Items();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i]->isChecked()) return int(i);
+        return -1;
+    }
+
+    TTracedControl* before = Add<TTracedControl>(nullptr);  // has the focus when the form shows
+    TRadioGroup* group = Add<TRadioGroup>();
+    std::vector<int> clicks;
+};
+
+TEST_F(RadioGroup, ItemsFillTheColumnsOneAfterAnother) {
+    struct Cell {
+        int column, row;
+    };
+    struct Row {
+        const char* name;
+        int items, columns;
+        std::vector<Cell> cells;
+    };
+    const Row rows[] = {
+        {"one column", 3, 1, {{0, 0}, {0, 1}, {0, 2}}},
+        {"three in three columns", 3, 3, {{0, 0}, {1, 0}, {2, 0}}},
+        {"five in two columns", 5, 2, {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}}},
+    };
+    Form->Show();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QStringList names;
+        for (int i = 0; i < row.items; ++i) names << QString::number(i);
+        group->SetItems(names);
+        group->SetColumns(row.columns);
+        const auto items = Items();
+        ASSERT_EQ(items.size(), row.cells.size());
+        for (size_t i = 0; i < items.size(); ++i) {
+            const QRect a = items[i]->geometry();
+            EXPECT_TRUE(group->View()->rect().contains(a)) << i;
+            for (size_t j = 0; j < items.size(); ++j) {
+                const QRect b = items[j]->geometry();
+                const Cell p = row.cells[i], q = row.cells[j];
+                EXPECT_EQ(p.column < q.column, a.left() < b.left()) << i << " left of " << j;
+                EXPECT_EQ(p.row < q.row, a.top() < b.top()) << i << " above " << j;
+                EXPECT_EQ(a.intersects(b), i == j) << i << " overlaps " << j;
+            }
+        }
+    }
+}
+
+TEST_F(RadioGroup, OnlyTheUserChoosingAnotherItemRaisesOnClickAfterItemIndexChanged) {
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        int index;
+        std::vector<int> clicks;
+    };
+    const auto click = [this](int i) {
+        return [this, i] {
+            QTest::mouseClick(Item(i), Qt::LeftButton, {}, {8, Item(i)->height() / 2});
+        };
+    };
+    // Right of its short text, but still inside its cell.
+    const auto clickBeside = [this](int i) {
+        return [this, i] {
+            QTest::mouseClick(Item(i), Qt::LeftButton, {}, {Item(i)->width() - 3, 5});
+        };
+    };
+    const auto set = [this](int i) { return [this, i] { group->SetItemIndex(i); }; };
+    const Row rows[] = {
+        {"set in code", set(1), 1, {}},
+        {"the user chooses another", click(2), 2, {2}},
+        {"the user chooses the chosen one", click(2), 2, {}},
+        {"set to none in code", set(-1), -1, {}},
+        {"set out of range in code", set(3), -1, {}},
+        {"the user chooses from none", click(0), 0, {0}},
+        {"the user clicks beside the text of another", clickBeside(1), 1, {1}},
+    };
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        clicks.clear();
+        row.act();
+        EXPECT_EQ(group->ItemIndex(), row.index);
+        EXPECT_EQ(CheckedItem(), row.index);
+        EXPECT_EQ(clicks, row.clicks);
+    }
+}
+
+TEST_F(RadioGroup, ArrowKeysChooseTheNextItem) {
+    group->SetItemIndex(0);
+    ShowActive();
+    group->SetFocus();
+    for (int key : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
+        QTest::keyClick(QApplication::focusWidget(), key);
+    EXPECT_EQ(clicks, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(CheckedItem(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), Item(1));
+    EXPECT_TRUE(group->Focused());
+}
+
+TEST_F(RadioGroup, TakingTheFocusFocusesTheCheckedItem) {
+    struct Row {
+        const char* name;
+        int index;
+        std::function<void()> enter;
+        int focused;
+    };
+    const auto tab = [this] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+    const Row rows[] = {
+        {"Tab to the third checked", 2, tab, 2},
+        {"SetFocus with the second checked", 1, [this] { group->SetFocus(); }, 1},
+        {"Tab with none checked", -1, tab, 0},
+    };
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        group->SetItemIndex(row.index);
+        before->SetFocus();
+        row.enter();
+        EXPECT_TRUE(group->Focused());
+        EXPECT_EQ(QApplication::focusWidget(), Item(row.focused));
+        EXPECT_EQ(group->ItemIndex(), row.index) << "taking the focus chooses nothing";
+    }
+}
+
+TEST_F(RadioGroup, RestylingTheGroupKeepsTheFocusedItem) {
+    group->SetItemIndex(1);
+    ShowActive();
+    group->SetFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Item(1));
+    group->SetColor(clWhite);
+    group->SetHint("Сколько страниц");
+    EXPECT_EQ(QApplication::focusWidget(), Item(1));
+    EXPECT_EQ(CheckedItem(), 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(clicks, std::vector<int>{2});
+}
+
+}  // namespace
