@@ -20,6 +20,10 @@ done
 Xvfb "$display" -noreset -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
+# A desktop session names its bus. Without one, the first widget that reports to accessibility
+# makes D-Bus walk PATH for dbus-launch, a cost of this bare machine and not of the programs;
+# a bus address that answers at once stands in for the session's.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
 for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
