@@ -40,17 +40,20 @@ for _ in $(seq 100); do
 done
 [ -n "$window" ] || { echo "e2e: the main window never appeared" >&2; cat "$work/app.log" >&2; exit 1; }
 
-# No window manager gives the window the keyboard: click into the page-count edit first.
+# No window manager gives the window the keyboard: click into the page-count edit first. The
+# program handles X events in the order they come, so the keys and the click land in turn.
 xdotool mousemove --window "$window" 300 21 click 1
-sleep 0.3
 xdotool type --delay 50 17
-sleep 0.3
 # The copy button sits at the right end of the first page list (client 9,252, 571 wide).
 xdotool mousemove --window "$window" 571 262 click 1
-sleep 0.5
 
-copied=$(xclip -o -selection clipboard 2>/dev/null || true)
 expected="20,1,18,3,16,5,14,7,12,9"
+copied=
+for _ in $(seq 50); do
+  copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+  [ "$copied" = "$expected" ] && break
+  sleep 0.1
+done
 if [ "$copied" != "$expected" ]; then
   echo "e2e: clipboard holds '$copied', expected '$expected'" >&2
   cat "$work/app.log" >&2
