@@ -19,7 +19,7 @@ QWidget* TButton::CreateView(QWidget* parentView) {
 
 void TButton::SyncView() {
     TWinControl::SyncView();
-    if (Button()) Button()->setText(Caption());
+    TextChanged();
 }
 
 void TButton::TextChanged() {

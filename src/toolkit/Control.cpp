@@ -100,8 +100,6 @@ void TControl::FontChanged() {
         FView->setFont(FFont.ToQFont());
         FView->update();
     }
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        for (TControl* child : self->FControls) child->ParentFontChanged();
 }
 
 void TControl::SetColor(TColor value) {
@@ -109,8 +107,7 @@ void TControl::SetColor(TColor value) {
     if (value == FColor) return;
     FColor = value;
     SyncView();
-    if (auto* self = dynamic_cast<TWinControl*>(this))
-        for (TControl* child : self->FControls) child->ParentColorChanged();
+    ColorChanged();
 }
 
 void TControl::ParentColorChanged() {

@@ -89,6 +89,7 @@ protected:
 
     virtual void TextChanged() {}
     virtual void FontChanged();
+    virtual void ColorChanged() {}
     virtual void EnabledChanged() {}
     virtual void VisibleChanged() {}
     virtual void BoundsChanged() {}

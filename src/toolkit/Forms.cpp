@@ -50,7 +50,7 @@ void TCustomForm::SyncView() {
     TWinControl::SyncView();
     QWidget* view = View();
     if (!view) return;
-    view->setWindowTitle(Text());
+    TextChanged();
     view->setWindowIcon(FIcon);
     ApplyApplicationTitle(view);
     Qt::WindowFlags flags =

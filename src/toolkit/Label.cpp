@@ -62,9 +62,10 @@ void TCustomLabel::SetBounds(int left, int top, int width, int height) {
 }
 
 TRect TCustomLabel::TextRunRect(int first, int length) const {
-    TRect run =
-        ::TextRunRect(Font().ToQFont(), GetLabelText(), Width(), PlacementStyle(), first, length);
-    OffsetRect(run, 0, LayoutOffset());
+    const TRect area = TextArea(ClientRect());
+    TRect run = ::TextRunRect(Font().ToQFont(), GetLabelText(), area.Width(), PlacementStyle(),
+                              first, length);
+    OffsetRect(run, area.Left, area.Top + LayoutOffset());
     return run;
 }
 

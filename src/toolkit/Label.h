@@ -31,7 +31,7 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void Loaded() override;
     // Where the characters [first, first + length) of the caption land, in client pixels.
-    virtual TRect TextRunRect(int first, int length) const;
+    TRect TextRunRect(int first, int length) const;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -52,6 +52,9 @@ protected:
     UINT DrawStyle() const;
     // DrawStyle as DoDrawText finally passes it on, for placing text without drawing it.
     UINT PlacementStyle() const { return DrawStyle() | (FShowAccelChar ? 0 : DT_NOPREFIX); }
+    // Where within `rect` the text itself goes; a label that draws more than its text keeps
+    // that room free.
+    virtual TRect TextArea(const TRect& rect) const { return rect; }
     // How far Layout moves the text down from the top of the label.
     int LayoutOffset() const;
 

@@ -56,7 +56,7 @@ QWidget* TRadioGroup::CreateView(QWidget* parentView) {
 
 void TRadioGroup::SyncView() {
     TWinControl::SyncView();
-    if (auto* box = static_cast<QGroupBox*>(View())) box->setTitle(Caption());
+    TextChanged();
     // Made once per view: making them again would drop the focus that one of them holds.
     if (FButtons.empty()) MakeButtons();
 }

@@ -45,11 +45,3 @@ TRect TRxLabel::TextArea(const TRect& rect) const {
     OffsetRect(text, left ? FShadowSize : 0, top ? FShadowSize : 0);
     return text;
 }
-
-TRect TRxLabel::TextRunRect(int first, int length) const {
-    const TRect area = TextArea(ClientRect());
-    TRect run = ::TextRunRect(Font().ToQFont(), GetLabelText(), area.Width(), PlacementStyle(),
-                              first, length);
-    OffsetRect(run, area.Left, area.Top + LayoutOffset());
-    return run;
-}

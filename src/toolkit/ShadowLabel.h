@@ -15,15 +15,12 @@ public:
     TShadowPosition ShadowPos() const { return FShadowPos; }
     void SetShadowPos(TShadowPosition value);
 
-    TRect TextRunRect(int first, int length) const override;
-
 protected:
     void DoDrawText(TRect& rect, UINT flags) override;
+    // Clear of the shadow.
+    TRect TextArea(const TRect& rect) const override;
 
 private:
-    // The rectangle the text itself is drawn in, clear of its shadow.
-    TRect TextArea(const TRect& rect) const;
-
     TColor FShadowColor = clBtnHighlight;
     int FShadowSize = 1;
     TShadowPosition FShadowPos = spLeftTop;

@@ -174,6 +174,15 @@ void TWinControl::FocusView() {
     if (View()) View()->setFocus(Qt::OtherFocusReason);
 }
 
+void TWinControl::FontChanged() {
+    TControl::FontChanged();
+    for (TControl* child : FControls) child->ParentFontChanged();
+}
+
+void TWinControl::ColorChanged() {
+    for (TControl* child : FControls) child->ParentColorChanged();
+}
+
 void TWinControl::EnabledChanged() { Deliver(WM_ENABLE, Enabled() ? 1 : 0); }
 
 void TWinControl::VisibleChanged() { Deliver(WM_WINDOWPOSCHANGED); }

@@ -56,6 +56,9 @@ protected:
     void SyncView() override;
     bool ViewEvent(QObject* watched, QEvent* event) override;
     void EnabledChanged() override;
+    // Children that take their parent's font or colour follow it.
+    void FontChanged() override;
+    void ColorChanged() override;
     void VisibleChanged() override;
     void BoundsChanged() override;
     // Lays out the children that are aligned to an edge; held back while loading, as the
