@@ -1,9 +1,7 @@
 #include "ComboEdit.h"
 
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QToolButton>
 #include <algorithm>
 
@@ -65,12 +63,7 @@ void TComboEdit::BoundsChanged() {
 }
 
 void TComboEdit::ArrangeButton() {
-    QLineEdit* edit = LineEdit();
-    if (!edit || !FButton) return;
-    // Inside the frame at the right end; the text stops short of it.
-    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
-    FButton->setGeometry(Width() - frame - FButtonWidth, frame, FButtonWidth, Height() - 2 * frame);
-    edit->setTextMargins(0, 0, FButtonWidth, 0);
+    if (FButton) FButton->setGeometry(ReserveRightEnd(FButtonWidth));
 }
 
 bool TComboEdit::ViewEvent(QObject* watched, QEvent* event) {

@@ -5,10 +5,12 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopedValueRollback>
+#include <QStyle>
 #include <QValidator>
 #include <algorithm>
 #include <limits>
 
+#include "Beep.h"
 #include "Clipboard.h"
 
 // Every change the user tries in the view (a key, a paste, a drop) passes here before it lands;
@@ -82,7 +84,7 @@ bool TCustomEdit::AcceptsText(const QString& text) const {
 bool TCustomEdit::AcceptsUserText(const QString& text) const {
     if (AcceptsText(text)) return true;
     // The line edit also asks about the text it already shows; only a refused change beeps.
-    if (text != Text()) QApplication::beep();
+    if (text != Text()) MessageBeep(MB_OK);
     return false;
 }
 
@@ -186,6 +188,14 @@ void TCustomEdit::PushSelection() {
         edit->deselect();
         edit->setCursorPosition(FSelStart);
     }
+}
+
+QRect TCustomEdit::ReserveRightEnd(int width) {
+    QLineEdit* edit = LineEdit();
+    if (!edit) return {};
+    const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+    edit->setTextMargins(0, 0, width, 0);
+    return {Width() - frame - width, frame, width, Height() - 2 * frame};
 }
 
 void TCustomEdit::PushFrame() {

@@ -55,6 +55,9 @@ protected:
     virtual Qt::Alignment TextAlignment() const { return Qt::AlignLeft; }
     void TypingChanged();
     void AlignmentChanged();
+    // Keeps `width` pixels at the right end, inside the frame, clear of the text for buttons;
+    // returns that strip in the view's coordinates.
+    QRect ReserveRightEnd(int width);
 
     QLineEdit* LineEdit() const;
 
