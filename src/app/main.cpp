@@ -3,7 +3,9 @@
 #include <QStyleFactory>
 
 #include "Artwork.h"
+#include "Identity.h"
 #include "Main.h"
+#include "QtTranslations.h"
 
 int main(int argc, char** argv) {
     // One look everywhere, whatever desktop theme the machine has; chosen before the application
@@ -11,10 +13,13 @@ int main(int argc, char** argv) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication qtApplication(argc, argv);
     QApplication::setWindowIcon(MakerIcon());
+    // Lets a Wayland desktop match the windows with the installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(DesktopId());
+    InstallQtTranslations();
 
     TApplication application;
     Application->Initialize();
-    Application->SetTitle(QString::fromUtf8("Moravel. Распечатка книжки на HP Laser Jet 1100"));
+    Application->SetTitle(ApplicationTitle());
     Application->CreateForm(Form1);
     Application->Run();
     return 0;

@@ -27,7 +27,7 @@ private:
     TBitBtnKind FKind = bkCustom;
 };
 
-// The toolkit's stock glyphs, 16 by 16, with transparent backgrounds.
+// The toolkit's stock glyphs, 16 by 16 at the screen's density, with transparent backgrounds.
 QPixmap StockGlyph(TBitBtnKind kind);
 // Makes every pixel of the glyph's lower-left colour transparent.
 QPixmap TransparentGlyph(const QPixmap& glyph);

@@ -7,21 +7,20 @@
 #include <cmath>
 
 #include "Calculator.h"
+#include "PaintedPixmap.h"
 
 namespace {
 
 QPixmap CalculatorGlyph() {
-    QPixmap glyph(16, 16);
-    glyph.fill(Qt::transparent);
-    QPainter p(&glyph);
-    p.setPen(Qt::black);
-    p.setBrush(QColor(192, 192, 192));
-    p.drawRect(2, 0, 11, 15);
-    p.fillRect(4, 2, 8, 3, QColor(200, 230, 200));
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            p.fillRect(4 + 3 * column, 7 + 3 * row, 2, 2, Qt::black);
-    return glyph;
+    return PaintedPixmap(QSize(16, 16), [](QPainter& p) {
+        p.setPen(QPen(Qt::black, 1, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        p.setBrush(QColor(192, 192, 192));
+        p.drawRect(QRectF(2.5, 0.5, 11, 15));  // through pixel centres: whole-pixel outline
+        p.fillRect(4, 2, 8, 3, QColor(200, 230, 200));
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                p.fillRect(4 + 3 * column, 7 + 3 * row, 2, 2, Qt::black);
+    });
 }
 
 // Either separator reads as the decimal point; anything else that is not a number reads as 0.

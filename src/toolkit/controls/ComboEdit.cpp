@@ -51,7 +51,7 @@ void TComboEdit::SyncView() {
     if (!View()) return;
     if (!FButton) MakeButton();
     FButton->setIcon(QIcon(FGlyph));
-    FButton->setIconSize(FGlyph.size());
+    FButton->setIconSize(FGlyph.deviceIndependentSize().toSize());
     FButton->setText(FGlyph.isNull() ? QStringLiteral("…") : QString());
     FButton->setToolTip(ShowHint() ? FButtonHint : QString());
     ArrangeButton();

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# What a desktop and a packager get from a build: the menu entry and the metadata pass their
+# validators, `cmake --install` puts every file where the desktop looks for it, and the Debian
+# package holds the same files and depends on Qt's widget library and on the fonts. The package
+# is only unpacked into a temporary folder, never installed.
+set -euo pipefail
+
+build=$(cd "${1:?usage: install_check.sh BUILD-DIR DESKTOP-ID}" && pwd)
+id=${2:?usage: install_check.sh BUILD-DIR DESKTOP-ID}
+for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || { echo "install check: $tool is missing (scripts/deps test installs it)" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+passed=0 failed=0
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@" >"$work/out" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "install check: FAILED: $what" >&2
+    cat "$work/out" >&2
+  fi
+}
+# A PNG's width and height from its header.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $7 * 256 + $8 }'; }
+has_png_of_size() { [ "$(png_size "$1")" = "$2x$2" ]; }
+same_files() { diff <(cd "$1" && find . -type f | sort) <(cd "$2" && find . -type f | sort); }
+depends_on() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
+
+entry=$build/desktop/share/applications/$id.desktop
+metainfo=$build/desktop/share/metainfo/$id.metainfo.xml
+check "desktop-file-validate on the menu entry" desktop-file-validate "$entry"
+check "appstreamcli validate on the metadata" appstreamcli validate --no-net "$metainfo"
+
+prefix=$work/prefix
+check "cmake --install into a prefix" cmake --install "$build" --prefix "$prefix"
+exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+icon=$(sed -n 's/^Icon=//p' "$entry")
+check "the entry's program is in bin/" test -x "$prefix/bin/$exec"
+check "the entry is in share/applications/" test -f "$prefix/share/applications/$id.desktop"
+check "the metadata is in share/metainfo/" test -f "$prefix/share/metainfo/$id.metainfo.xml"
+check "the metadata launches the entry" grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
+for size in 16 32 48 64 128 256; do
+  check "the entry's icon at $size px" has_png_of_size "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png" "$size"
+done
+check "the entry's scalable icon" grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
+
+check "cpack -G DEB" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package"
+deb=$(find "$work/package" -maxdepth 1 -name '*.deb' | head -n1)
+if [ -n "$deb" ]; then
+  check "dpkg-deb -x" dpkg-deb -x "$deb" "$work/unpacked"
+  check "the package holds the installed files under /usr" same_files "$prefix" "$work/unpacked/usr"
+  depends=$(dpkg-deb -f "$deb" Depends)
+  check "the package depends on Qt's widgets: $depends" depends_on "$depends" libqt6widgets6
+  check "the package depends on the fonts: $depends" depends_on "$depends" fonts-liberation
+else
+  failed=$((failed + 1))
+  echo "install check: FAILED: cpack made no .deb" >&2
+fi
+
+echo "install check: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
