@@ -10,8 +10,7 @@
 inline QRgb Rgb(TColor color) { return ColorToQColor(color).rgb(); }
 
 // The bounding box of the pixels in `rows` that are not `background`; empty when there are none.
-inline QRect InkBox(const QImage& image, QRgb background,
-                    std::pair<int, int> rows = {0, 1 << 20}) {
+inline QRect InkBox(const QImage& image, QRgb background, std::pair<int, int> rows = {0, 1 << 20}) {
     QRect box;
     for (int y = std::max(0, rows.first); y < std::min(image.height(), rows.second); ++y)
         for (int x = 0; x < image.width(); ++x)
