@@ -20,6 +20,8 @@ constexpr UINT Unheeded = WM_USER + 1;
 // Sends the message for as long as the benchmark runs and reports the allocations per message.
 void SendThrough(benchmark::State& state, HWND window) {
     const long before = allocations.load();
+    // Making the form and the edit allocated; if nothing was counted, nothing would be.
+    if (before == 0) state.SkipWithError("operator new is not this program's");
     for (auto _ : state) benchmark::DoNotOptimize(SendMessageA(window, Unheeded, 0, 0));
     state.counters["allocations/msg"] = benchmark::Counter(
         static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations()));
