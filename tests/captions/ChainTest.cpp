@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -194,6 +195,37 @@ TEST_F(Chain, CaptionsGoingFirstTakeTheirProceduresOutOfTheChain) {
     TComponent::Free(A);
     EXPECT_EQ(WindowProcOf(E), "E");
     TComponent::Free(E);  // must not tell the captions that went first
+}
+
+TEST_F(Chain, SetChainLinkSetsTheLinksOfEitherKindAndLeavesAnythingElseAlone) {
+    struct Row {
+        const char* name;
+        TComponent* (*caption)(Chain&);
+        std::uint8_t kind;
+        std::string links;  // of A and C afterwards
+    };
+    const Row rows[] = {
+        {"the next of a label", [](Chain& t) -> TComponent* { return t.A; }, 0,
+         "A: on -, next B, prev -, passes to - | C: on -, next -, prev -, passes to -"},
+        {"the previous of a label", [](Chain& t) -> TComponent* { return t.A; }, 1,
+         "A: on -, next -, prev B, passes to - | C: on -, next -, prev -, passes to -"},
+        {"the procedure of a button", [](Chain& t) -> TComponent* { return t.C; }, 2,
+         "A: on -, next -, prev -, passes to - | C: on -, next -, prev -, passes to B"},
+        {"no such link", [](Chain& t) -> TComponent* { return t.C; }, 3,
+         "A: on -, next -, prev -, passes to - | C: on -, next -, prev -, passes to -"},
+        {"a control", [](Chain& t) -> TComponent* { return t.E; }, 0,
+         "A: on -, next -, prev -, passes to - | C: on -, next -, prev -, passes to -"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::uintptr_t value =
+            row.kind == 2 ? reinterpret_cast<std::uintptr_t>(B->HookInstance())
+                          : reinterpret_cast<std::uintptr_t>(static_cast<TComponent*>(B));
+        EXPECT_TRUE(SetChainLink(row.caption(*this), row.kind, value));
+        EXPECT_EQ(Links(A) + " | " + Links(C), row.links);
+        for (TComponent* caption : {static_cast<TComponent*>(A), static_cast<TComponent*>(C)})
+            for (const std::uint8_t kind : {0, 1, 2}) SetChainLink(caption, kind, 0);
+    }
 }
 
 TEST(ChainOwner, TheOwnerDestroysControlAndCaptionsInEitherOrderOfCreation) {

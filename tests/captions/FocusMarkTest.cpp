@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QImage>
 #include <QObject>
 #include <QTest>
@@ -153,6 +154,29 @@ TEST_F(FocusMark, TheControlHandlesTheFocusBeforeTheLabelMarksIt) {
     E->SetFocus();
     EXPECT_FALSE(markedAlready);
     EXPECT_TRUE(L->ControlFocused());
+}
+
+TEST_F(FocusMark, TheMarkedLabelIsMeasuredInTheFocusedFontAndStaysFlushAgainstTheControl) {
+    TTracedLabel* side = Label("S", 2);
+    side->SetCaption("Шаг 1.");
+    side->SetPositionAlign(paLeftTop);
+    side->SetPCBAdjustSize(false);
+    side->SetMargin(2);
+    TFont big;
+    big.SetHeight(-20);
+    big.SetStyle({fsBold});
+    side->SetFocusedFont(big);
+    side->SetControl(E);
+    const int normalWidth = QFontMetrics(side->Font().ToQFont()).horizontalAdvance("Шаг 1.");
+    const int bigWidth = QFontMetrics(big.ToQFont()).horizontalAdvance("Шаг 1.");
+    ASSERT_GT(bigWidth, normalWidth);
+    for (const bool focused : {true, false}) {
+        SCOPED_TRACE(focused ? "focused" : "unfocused again");
+        (focused ? E : X)->SetFocus();
+        EXPECT_EQ(side->Width(), focused ? bigWidth : normalWidth);
+        EXPECT_EQ(side->BoundsRect().Right, E->Left() - 2);
+        EXPECT_EQ(side->Top(), E->Top());
+    }
 }
 
 TEST_F(FocusMark, ClickingTheLabelFocusesTheControlIfItCanTakeTheFocus) {

@@ -15,6 +15,32 @@ struct TSize {
     int Height;
 };
 
+TEST_F(Placement, CaptionsAreMadeUnboundWithTheirKindsOwnDefaults) {
+    TTracedLabel* label = Label("L", 1);
+    EXPECT_EQ(label->PositionAlign(), paTopLeft);
+    EXPECT_EQ(label->FocusedColor(), clActiveCaption);
+    EXPECT_EQ(label->FocusedFont().Color(), clCaptionText);
+    EXPECT_EQ(label->FocusedFont().Name(), TFont().Name());
+    EXPECT_EQ(label->FocusedFont().Height(), TFont().Height());
+    EXPECT_TRUE(label->MarkFocusedControl());
+    EXPECT_FALSE(label->ControlFocused());
+
+    TTracedButton* button = Button("B", 2);
+    EXPECT_EQ(button->PositionAlign(), paRightTop);
+    EXPECT_EQ(button->Caption(), "...");
+    EXPECT_EQ(button->Width(), 23);
+    EXPECT_EQ(button->Height(), 23);
+
+    EXPECT_EQ(Links(label), "L: on -, next -, prev -, passes to -");
+    EXPECT_EQ(Links(button), "B: on -, next -, prev -, passes to -");
+    EXPECT_EQ(label->Margin(), 0);
+    EXPECT_EQ(button->Margin(), 0);
+    EXPECT_TRUE(label->PCBAdjustSize());
+    EXPECT_TRUE(button->PCBAdjustSize());
+    EXPECT_NE(label->HookInstance(), nullptr);
+    EXPECT_NE(button->HookInstance(), nullptr);
+}
+
 TEST_F(Placement, ACaptionIsPlacedBesideItsControlByPositionMarginAndAdjustSize) {
     struct Row {
         const char* name;
