@@ -6,7 +6,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-#include <cstdlib>
 
 #include "Main.h"
 
@@ -57,12 +56,3 @@ void BM_KeystrokeToPaintedWindow(benchmark::State& state) {
 BENCHMARK(BM_KeystrokeToPaintedWindow)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

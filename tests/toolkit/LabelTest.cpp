@@ -10,21 +10,11 @@
 
 #include "Edit.h"
 #include "Label.h"
+#include "Pixels.h"
 #include "ShadowLabel.h"
 #include "TestControls.h"
 
 namespace {
-
-QRgb Rgb(TColor color) { return ColorToQColor(color).rgb(); }
-
-// The bounding box of the pixels in `rows` that are not `background`; empty when there are none.
-QRect InkBox(const QImage& image, QRgb background, std::pair<int, int> rows = {0, 1 << 20}) {
-    QRect box;
-    for (int y = std::max(0, rows.first); y < std::min(image.height(), rows.second); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) != background) box |= QRect(x, y, 1, 1);
-    return box;
-}
 
 // A pixel fully in `ink` whose neighbour one `step` away is untouched: whatever is drawn one
 // step off from the ink shows there unmixed.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "Errors.h"
 #include "MessageTrace.h"
 #include "TestControls.h"
@@ -50,6 +52,29 @@ TEST(WindowProc, ReplacingReturnsThePreviousProcedureOrFailsWithTheLastError) {
     EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
     EXPECT_EQ(SendMessageA(window, WM_ENABLE, 1, 0), 0);
     FreeObjectInstance(mine);
+}
+
+TEST(WindowProc, AnEntryLeftWithAWindowIsFreedWhenTheWindowGoesAndNotBefore) {
+    struct Row {
+        const char* name;
+        bool windowAlive;  // when the entry is handed over
+    };
+    const Row rows[] = {{"window alive", true}, {"window gone already", false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TOwned<TTracedControl> control(new TTracedControl(nullptr, nullptr));
+        HWND window = control->Handle();
+        // The entry's own copy of the token goes when the entry is freed.
+        auto token = std::make_shared<int>();
+        WNDPROC entry = MakeObjectInstance([token](TMessage&) {});
+        if (!row.windowAlive) control->DestroyHandle();
+        FreeObjectInstanceWithWindow(window, entry);
+        if (row.windowAlive) {
+            EXPECT_EQ(token.use_count(), 2) << "kept while the window lives";
+            control->DestroyHandle();
+        }
+        EXPECT_EQ(token.use_count(), 1);
+    }
 }
 
 class HookChain : public testing::Test {

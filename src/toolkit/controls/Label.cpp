@@ -114,7 +114,7 @@ void TCustomLabel::DrawLabelText(TRect& rect, UINT flags, const TFont& font) {
 
 void TCustomLabel::Paint() {
     if (!FTransparent) {
-        Canvas().Brush().SetColor(Color());
+        Canvas().Brush().SetColor(FillColor());
         Canvas().Brush().SetStyle(bsSolid);
         Canvas().FillRect(ClientRect());
     }

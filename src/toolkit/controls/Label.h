@@ -47,6 +47,8 @@ protected:
     void DrawLabelText(TRect& rect, UINT flags, const TFont& font);
     // Resizes the label to its text while AutoSize is on.
     virtual void AdjustBounds();
+    // The colour an opaque label fills its background with.
+    virtual TColor FillColor() const { return Color(); }
     UINT DrawTextBiDiModeFlags(UINT flags) const { return flags; }
     // The flags that Paint draws with: tabs, wrapping and alignment.
     UINT DrawStyle() const;

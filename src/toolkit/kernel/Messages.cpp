@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include <cassert>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -19,6 +20,18 @@ DWORD lastError = 0;
 std::unordered_set<TWindow*>& LiveWindows() {
     static std::unordered_set<TWindow*> windows;
     return windows;
+}
+
+// Entries that stay installed in a window until it goes (FreeObjectInstanceWithWindow).
+std::unordered_multimap<HWND, WNDPROC>& KeptEntries() {
+    static std::unordered_multimap<HWND, WNDPROC> entries;
+    return entries;
+}
+
+void FreeEntriesKeptBy(HWND window) {
+    auto [first, last] = KeptEntries().equal_range(window);
+    for (auto it = first; it != last; ++it) FreeObjectInstance(it->second);
+    KeptEntries().erase(first, last);
 }
 
 }  // namespace
@@ -88,11 +101,20 @@ HWND AllocateWindow(TWinControl* control, WNDPROC proc) {
 }
 
 void ReleaseWindow(HWND window) {
-    if (LiveWindows().erase(window)) delete window;
+    if (!LiveWindows().erase(window)) return;
+    FreeEntriesKeptBy(window);
+    delete window;
 }
 
 TWinControl* FindControl(HWND window) { return IsWindow(window) ? window->Control : nullptr; }
 
 void SetWindowRefusesNewProc(HWND window, bool refuse) {
     if (IsWindow(window)) window->RefusesNewProc = refuse;
+}
+
+void FreeObjectInstanceWithWindow(HWND window, WNDPROC entry) {
+    if (IsWindow(window))
+        KeptEntries().emplace(window, entry);
+    else
+        FreeObjectInstance(entry);
 }

@@ -17,3 +17,7 @@ TWinControl* FindControl(HWND window);
 // Makes SetWindowLongA(window, GWL_WNDPROC, ...) fail with ERROR_ACCESS_DENIED while `refuse`
 // holds.
 void SetWindowRefusesNewProc(HWND window, bool refuse);
+
+// Frees `entry` when `window` is released, or at once if the window is gone already: for an
+// entry that must stay installed because the window refused to take it back out.
+void FreeObjectInstanceWithWindow(HWND window, WNDPROC entry);
