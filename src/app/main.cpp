@@ -3,6 +3,7 @@
 #include <QStyleFactory>
 
 #include "Artwork.h"
+#include "Defect.h"
 #include "Main.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     Application->Initialize();
     Application->SetTitle(QString::fromUtf8("Moravel. Распечатка книжки на HP Laser Jet 1100"));
     Application->CreateForm(Form1);
+    Application->CreateForm(DefectForm);
     Application->Run();
     return 0;
 }
