@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Defect.h"
 #include "Tapi.h"
 #include "booklet.h"
 
@@ -24,6 +25,7 @@ void TForm1::BindEvents() {
     RxLabel9->OnClick = [this](TComponent* sender) { RxLabel9Click(sender); };
     Button1->OnClick = [this](TComponent* sender) { Button1Click(sender); };
     RxLabel12->OnClick = [this](TComponent* sender) { RxLabel12Click(sender); };
+    BitBtn1->OnClick = [this](TComponent* sender) { BitBtn1Click(sender); };
 }
 
 void TForm1::RxCalcEdit1Change(TComponent*) {
@@ -69,6 +71,12 @@ void TForm1::Button1Click(TComponent*) { Close(); }
 
 void TForm1::RxLabel12Click(TComponent*) {
     dial(QString::fromUtf8(MakerPhone), QString::fromUtf8(MakerContact));
+}
+
+void TForm1::BitBtn1Click(TComponent*) {
+    // The caption holds only what a computation wrote there: a decimal integer, or "0".
+    DefectForm->InitForm(RxLabel10->Caption().toInt(), RadioGroup1->ItemIndex());
+    DefectForm->ShowModal();
 }
 
 void TForm1::dial(const QString& destination, const QString& calledParty) {

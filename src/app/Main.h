@@ -49,6 +49,8 @@ public:
     void RxLabel9Click(TComponent* sender);
     void Button1Click(TComponent* sender);
     void RxLabel12Click(TComponent* sender);
+    // Opens the reprint window for the booklet shown, modally.
+    void BitBtn1Click(TComponent* sender);
 
     // The two page lists for a padded page count in the chosen page mode.
     void GetPages(int pageCount, QString& first, QString& second) const;

@@ -2,6 +2,7 @@
 #include <QRegularExpression>
 
 #include "Artwork.h"
+#include "Layout.h"
 #include "Main.h"
 
 namespace {
@@ -25,18 +26,6 @@ const char* const Step4Text =
 const char* const CreditText =
     "Moravel — программы для дома и офиса.\n"
     "Разработка программ на заказ: +7 (000) 555-01-23, 555-01-24";
-
-QString Utf8(const char* utf8) { return QString::fromUtf8(utf8); }
-
-template <class T>
-T* Make(TForm* form, const char* name, int left, int top, int width, int height) {
-    auto* control = new T(form);
-    control->BeginLoading();
-    control->SetName(QString::fromLatin1(name));
-    control->SetBounds(left, top, width, height);
-    control->SetParent(form);
-    return control;
-}
 
 TBevel* MakeBand(TForm* form, const char* name, int top, int height) {
     auto* bevel = Make<TBevel>(form, name, 0, top, 590, height);
@@ -182,8 +171,7 @@ void TForm1::CreateLayout() {
     TWinControl* const tabOrder[] = {RxCalcEdit1, RadioGroup1, Edit1, Edit2, Button1, BitBtn1};
     for (int i = 0; i < 6; ++i) tabOrder[i]->SetTabOrder(i);
 
-    for (int i = 0; i < ComponentCount(); ++i) Components(i)->Loaded();
-    Loaded();
+    EndLoading(this);
     // The numbers go over the gaps of their sentences, wherever the font in use wrapped them.
     PlaceOverGap(RxLabel3, RxLabel2, 0);
     PlaceOverGap(RxLabel10, RxLabel2, 1);

@@ -3,6 +3,7 @@
 #include <QStyleFactory>
 
 #include "Artwork.h"
+#include "Defect.h"
 #include "Identity.h"
 #include "Main.h"
 #include "QtTranslations.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     Application->Initialize();
     Application->SetTitle(ApplicationTitle());
     Application->CreateForm(Form1);
+    Application->CreateForm(DefectForm);
     Application->Run();
     return 0;
 }

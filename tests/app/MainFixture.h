@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "Main.h"
+#include "QStringPrinting.h"
 
 class MainWindow : public testing::Test {
 protected:

@@ -2,7 +2,7 @@
 #include <QDir>
 #include <QPixmap>
 
-#include "MainFixture.h"
+#include "DefectFixture.h"
 
 namespace {
 
@@ -26,6 +26,17 @@ TEST_F(MainWindow, ScreenshotsAreWrittenForReview) {
         EXPECT_EQ(picture.size(), QSize(590, 414));
         EXPECT_TRUE(picture.save(dir + QString::fromLatin1(shot.file)));
     }
+}
+
+TEST_F(ReprintWindow, ScreenshotIsWrittenForReview) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    Plan("17", 1);
+    WhileOpen([&] {
+        Type(QStringLiteral("9"));  // the number has the focus, so its caption is marked
+        const QPixmap picture = reprint->View()->grab();
+        EXPECT_EQ(picture.size(), QSize(353, 70));
+        EXPECT_TRUE(picture.save(QStringLiteral(SCREENSHOT_DIR "/reprint-window.png")));
+    });
 }
 
 }  // namespace

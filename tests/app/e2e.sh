@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X server: types a page count, presses the copy button of the
-# first page list, reads the system clipboard, and ends the program with Esc.
+# first page list and reads the system clipboard; chooses 4 pages per side, opens the reprint
+# window, asks for the sheet of a page, copies it and reads the clipboard again; closes the
+# window with Alt+В and ends the program with Esc.
 set -euo pipefail
 
 program=${1:?usage: e2e.sh PATH-TO-booklet-planner}
@@ -47,18 +49,49 @@ xdotool type --delay 50 17
 # The copy button sits at the right end of the first page list (client 9,252, 571 wide).
 xdotool mousemove --window "$window" 571 262 click 1
 
-expected="20,1,18,3,16,5,14,7,12,9"
-copied=
-for _ in $(seq 50); do
-  copied=$(xclip -o -selection clipboard 2>/dev/null || true)
-  [ "$copied" = "$expected" ] && break
-  sleep 0.1
-done
-if [ "$copied" != "$expected" ]; then
-  echo "e2e: clipboard holds '$copied', expected '$expected'" >&2
+# Waits until the clipboard holds $1.
+expect_clipboard() {
+  local copied=
+  for _ in $(seq 50); do
+    copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+    [ "$copied" = "$1" ] && return 0
+    sleep 0.1
+  done
+  echo "e2e: clipboard holds '$copied', expected '$1'" >&2
   cat "$work/app.log" >&2
   exit 1
+}
+expect_clipboard "20,1,18,3,16,5,14,7,12,9"
+
+# 4 pages per side: from the count, Tab reaches the chosen item, and Right chooses the next.
+xdotool mousemove --window "$window" 300 21 click 1
+xdotool key Tab Right
+# The reprint button (client 8,382, 43 by 28) opens the reprint window modally.
+xdotool mousemove --window "$window" 29 396 click 1
+reprint=
+for _ in $(seq 100); do
+  reprint=$(xdotool search --onlyvisible --name '^Дополнительно$' 2>/dev/null | head -n1) && [ -n "$reprint" ] && break
+  sleep 0.1
+done
+[ -n "$reprint" ] || { echo "e2e: the reprint window never appeared" >&2; cat "$work/app.log" >&2; exit 1; }
+# Into the page number (client 6,15, 54 by 22): page 9 of 24 pages at 4 per side.
+xdotool mousemove --window "$reprint" 20 26 click 1
+xdotool key End BackSpace
+xdotool type --delay 50 9
+# The copy button at the right end of the list (client 64,16, 286 wide).
+xdotool mousemove --window "$reprint" 340 26 click 1
+expect_clipboard "22,3,16,9,4,21,10,15"
+
+# Alt+В presses the close button; the main window is then the one that takes the keys.
+xdotool key alt+Cyrillic_ve
+for _ in $(seq 50); do
+  xdotool search --onlyvisible --name '^Дополнительно$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+if xdotool search --onlyvisible --name '^Дополнительно$' >/dev/null 2>&1; then
+  echo "e2e: Alt+В did not close the reprint window" >&2; exit 1
 fi
+xdotool mousemove --window "$window" 300 21 click 1
 
 # Esc anywhere presses the exit button, which ends the program.
 xdotool key Escape
@@ -68,4 +101,4 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || { echo "e2e: the program exited with $status" >&2; cat "$work/app.log" >&2; exit 1; }
-echo "e2e: 1 passed, 0 failed"
+echo "e2e: passed"

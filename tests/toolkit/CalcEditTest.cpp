@@ -8,11 +8,8 @@
 
 #include "CalcEdit.h"
 #include "Calculator.h"
+#include "QStringPrinting.h"
 #include "TestControls.h"
-
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -7,12 +7,8 @@
 #include <functional>
 
 #include "Edit.h"
+#include "QStringPrinting.h"
 #include "TestControls.h"
-
-// Readable failures; internal linkage keeps it out of the other suites' way.
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -13,11 +13,8 @@
 
 #include "Beep.h"
 #include "SpinEdit.h"
+#include "QStringPrinting.h"
 #include "TestControls.h"
-
-static void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
 
 namespace {
 
