@@ -3,11 +3,19 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include "Forms.h"
 #include "ViewBridge.h"
 #include "WinControl.h"
+
+namespace {
+
+// How many controls are inside their Paint at the moment.
+int Painting = 0;
+
+}  // namespace
 
 bool TViewBridge::eventFilter(QObject* watched, QEvent* event) {
     return FControl->ViewEvent(watched, event);
@@ -107,6 +115,7 @@ void TControl::SetColor(TColor value) {
     if (value == FColor) return;
     FColor = value;
     SyncView();
+    Invalidate();  // a control that paints itself reads its colour only when painting
     ColorChanged();
 }
 
@@ -146,7 +155,13 @@ void TControl::Invalidate() {
 }
 
 void TControl::Repaint() {
-    if (FView) FView->repaint();
+    if (!FView) return;
+    // Qt cannot paint while a view is painting already; the picture then follows straight
+    // after. Before the window is on screen Qt keeps the request for the first frame.
+    if (Painting > 0)
+        FView->update();
+    else
+        FView->repaint();
 }
 
 void TControl::MakeView() {
@@ -196,7 +211,10 @@ bool TGraphicControl::ViewEvent(QObject* watched, QEvent* event) {
         case QEvent::Paint: {
             QPainter painter(View());
             FCanvas.SetPainter(&painter);
-            Paint();
+            {
+                QScopedValueRollback painting(Painting, Painting + 1);
+                Paint();
+            }
             FCanvas.SetPainter(nullptr);
             return true;
         }

@@ -79,7 +79,9 @@ public:
 
     virtual void Click();
     void Invalidate();
-    // Repaints at once, before returning.
+    // Paints at once, before returning, and so is safe to call from any handler: a control that
+    // is not on screen yet, or a call made while the window paints, gets its picture painted
+    // with the first frame that can show it.
     void Repaint();
 
     QWidget* View() const { return FView; }
@@ -139,6 +141,8 @@ public:
 
 protected:
     TCanvas& Canvas() { return FCanvas; }
+    // Draws the control on the canvas. Called outside a paint event it draws nothing: a control
+    // that wants to be painted at once calls Repaint.
     virtual void Paint() {}
     QWidget* CreateView(QWidget* parentView) override;
     bool ViewEvent(QObject* watched, QEvent* event) override;
