@@ -115,6 +115,11 @@ private:
     friend class TViewBridge;
     void ParentFontChanged();
     void ParentColorChanged();
+    // Hiding or disabling a control that holds the focus, or holds the control that does: Qt's
+    // focus is taken off its view first, and once the control has heard of the change the form
+    // passes the focus on in tab order.
+    void TakeViewFocus();
+    void PassFocusOn();
 
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;

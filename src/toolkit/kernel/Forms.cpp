@@ -39,8 +39,28 @@ void TCustomForm::SetIcon(const QIcon& icon) {
     SyncView();
 }
 
+namespace {
+
+// A form's window. Qt moves the focus along a chain of its own when no control takes a Tab, and
+// a push button does with the arrow keys; the form moves it in tab order instead.
+class TFormView : public QWidget {
+public:
+    explicit TFormView(TCustomForm* form) : QWidget(nullptr, Qt::Window), FForm(form) {}
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        FForm->SelectNext(FForm->FocusedControl(), next);
+        return true;
+    }
+
+private:
+    TCustomForm* FForm;  // owns this view
+};
+
+}  // namespace
+
 QWidget* TCustomForm::CreateView(QWidget*) {
-    auto* view = new QWidget(nullptr, Qt::Window);
+    auto* view = new TFormView(this);
     view->setAutoFillBackground(true);
     view->resize(FClientWidth, FClientHeight);
     return view;
@@ -136,6 +156,16 @@ void TCustomForm::SelectNext(TWinControl* current, bool forward) {
     }
 }
 
+void TCustomForm::DefocusControl(TControl* control) {
+    TWinControl* focused = FFocusedControl;
+    if (!focused || focused->CanFocus()) return;
+    const TControl* holder = focused;
+    while (holder && holder != control) holder = holder->Parent();
+    if (!holder) return;
+    SelectNext(focused, true);
+    if (FFocusedControl == focused) SetFocusedControl(nullptr);
+}
+
 void TCustomForm::Show() { SetVisible(true); }
 
 void TCustomForm::VisibleChanged() {
@@ -145,11 +175,17 @@ void TCustomForm::VisibleChanged() {
         View()->show();
         View()->activateWindow();
         ApplyApplicationTitle(View());
-        FocusFirstShown();
     } else if (View()) {
         View()->hide();
     }
     TWinControl::VisibleChanged();
+    if (Visible()) {
+        FocusActiveControl();
+    } else if (TWinControl* focused = FFocusedControl) {
+        // It stays the active control, and gets the focus back when the form is shown again.
+        FFocusedControl = nullptr;
+        focused->Deliver(CM_EXIT);
+    }
 }
 
 void TCustomForm::PlaceOnFirstShow() {
@@ -163,22 +199,11 @@ void TCustomForm::PlaceOnFirstShow() {
     View()->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
 }
 
-void TCustomForm::FocusFirstShown() {
-    // An ActiveControl set while the form was hidden takes the focus over from the control
-    // that had it when the form was last shown.
-    if (FActiveControl && FActiveControl->CanFocus()) {
-        if (FActiveControl == FFocusedControl)
-            FFocusedControl->FocusView();
-        else
-            SetFocusedControl(FActiveControl);
-        return;
-    }
-    for (TWinControl* control : FocusOrder()) {
-        if (control->TabStop() && control->CanFocus()) {
-            SetFocusedControl(control);
-            return;
-        }
-    }
+void TCustomForm::FocusActiveControl() {
+    if (FActiveControl && FActiveControl->CanFocus())
+        SetFocusedControl(FActiveControl);
+    else
+        SelectNext(nullptr, true);
 }
 
 TModalResult TCustomForm::ShowModal() {
@@ -244,7 +269,11 @@ bool TCustomForm::ViewEvent(QObject* watched, QEvent* event) {
             BoundsChanged();  // the user resized the frame
             return false;
         }
-        case QEvent::WindowActivate: Activate(); return false;
+        case QEvent::WindowActivate:
+            // Qt would pick a control of its own for a window without a focused one.
+            if (!FFocusedControl) FocusActiveControl();
+            Activate();
+            return false;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             return DispatchDialogKey(this, key->key(), key->modifiers());

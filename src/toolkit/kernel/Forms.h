@@ -36,8 +36,12 @@ public:
     TWinControl* FocusedControl() const { return FFocusedControl; }
     void FocusControl(TWinControl* control);
     void SetFocusedControl(TWinControl* control);
-    // Moves the focus to the next (or previous) focusable control in tab order after `current`.
+    // Moves the focus to the next (or previous) focusable control in tab order after `current`;
+    // without a current control, to the first (or last).
     void SelectNext(TWinControl* current, bool forward);
+    // `control` has been hidden or disabled: if that leaves the focused control unable to keep
+    // the focus, the focus goes on to the next control in tab order, or nowhere.
+    void DefocusControl(TControl* control);
 
     void Show();
     TModalResult ShowModal();
@@ -60,7 +64,7 @@ protected:
 
 private:
     void PlaceOnFirstShow();
-    void FocusFirstShown();
+    void FocusActiveControl();
     std::vector<TWinControl*> FocusOrder() const;
     bool DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers);
 
