@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -22,11 +23,49 @@ void TCustomForm::BeforeDestruction() {
     TWinControl::BeforeDestruction();
 }
 
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+    const QSize frame = FrameExtent();
+    SetPlace({left, top, width, height}, {width - frame.width(), height - frame.height()});
+}
+
 void TCustomForm::SetClientSize(int width, int height) {
-    FClientWidth = width;
-    FClientHeight = height;
-    if (View()) View()->resize(width, height);
-    BoundsChanged();
+    const QSize frame = FrameExtent();
+    SetPlace({Left(), Top(), width + frame.width(), height + frame.height()}, {width, height});
+}
+
+void TCustomForm::SetPlace(const QRect& frame, const QSize& client) {
+    const QSize size = client.expandedTo({0, 0});
+    const bool resized = size != QSize(FClientWidth, FClientHeight);
+    FClientWidth = size.width();
+    FClientHeight = size.height();
+    if (View()) {
+        QScopedValueRollback placing(FPlacing, true);
+        SyncSize();
+        View()->move(frame.topLeft());
+    }
+    // TControl::SetBounds leaves windows alone, and reports a change of the frame.
+    if (frame != BoundsRect().ToQRect())
+        TWinControl::SetBounds(frame.x(), frame.y(), frame.width(), frame.height());
+    else if (resized)
+        BoundsChanged();
+}
+
+void TCustomForm::PlaceFromView() { SetPlace(View()->frameGeometry(), View()->size()); }
+
+QSize TCustomForm::FrameExtent() const {
+    return View() ? View()->frameGeometry().size() - View()->size() : QSize();
+}
+
+void TCustomForm::SyncSize() {
+    QWidget* view = View();
+    if (FBorderStyle == bsSizeable) {
+        view->setMinimumSize(0, 0);
+        view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (view->size() != QSize(FClientWidth, FClientHeight))
+            view->resize(FClientWidth, FClientHeight);
+    } else {
+        view->setFixedSize(FClientWidth, FClientHeight);
+    }
 }
 
 void TCustomForm::SetBorderStyle(TBorderStyle value) {
@@ -78,12 +117,8 @@ void TCustomForm::SyncView() {
     if (FBorderStyle == bsSizeable)
         flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
     if (view->windowFlags() != flags) view->setWindowFlags(flags);
-    if (view->size() != QSize(FClientWidth, FClientHeight))
-        view->resize(FClientWidth, FClientHeight);
-    if (FBorderStyle == bsSizeable)
-        view->setMinimumSize(0, 0), view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    else
-        view->setFixedSize(FClientWidth, FClientHeight);
+    QScopedValueRollback placing(FPlacing, true);
+    SyncSize();
 }
 
 void TCustomForm::TextChanged() {
@@ -171,8 +206,9 @@ void TCustomForm::Show() { SetVisible(true); }
 void TCustomForm::VisibleChanged() {
     if (Visible()) {
         HandleNeeded();
-        PlaceOnFirstShow();
+        PlaceOnShow();
         View()->show();
+        PlaceFromView();  // the frame is known now
         View()->activateWindow();
         ApplyApplicationTitle(View());
     } else if (View()) {
@@ -188,15 +224,19 @@ void TCustomForm::VisibleChanged() {
     }
 }
 
-void TCustomForm::PlaceOnFirstShow() {
-    if (FPlaced) return;
-    FPlaced = true;
-    if (FPosition != poScreenCenter) return;
+void TCustomForm::PlaceOnShow() {
+    // The window shows where the form says it is; only the first showing of a centred form
+    // chooses a place of its own. Both need the frame, which Qt knows once the window is made.
+    View()->winId();  // makes the window
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect area = screen->availableGeometry();
-    QSize frame = View()->frameGeometry().size();
-    View()->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    if (!FPlaced && FPosition == poScreenCenter && screen) {
+        const QRect area = screen->availableGeometry();
+        const QSize frame = View()->frameGeometry().size();
+        View()->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    } else {
+        View()->move(Left(), Top());
+    }
+    FPlaced = true;
 }
 
 void TCustomForm::FocusActiveControl() {
@@ -248,8 +288,9 @@ void TCustomForm::Activate() {
 bool TCustomForm::DispatchDialogKey(TWinControl* control, int key,
                                     Qt::KeyboardModifiers modifiers) {
     for (TWinControl* child : control->TabList()) {
-        if (child->Visible() && child->Enabled() && child->DialogKey(key, modifiers)) return true;
-        if (DispatchDialogKey(child, key, modifiers)) return true;
+        if (!child->Visible() || !child->Enabled()) continue;  // nor anything inside it
+        if (child->DialogKey(key, modifiers) || DispatchDialogKey(child, key, modifiers))
+            return true;
     }
     return false;
 }
@@ -261,14 +302,10 @@ bool TCustomForm::ViewEvent(QObject* watched, QEvent* event) {
             event->ignore();  // the form decides what closing means
             Close();
             return true;
-        case QEvent::Resize: {
-            QSize size = View()->size();
-            if (size == QSize(FClientWidth, FClientHeight)) return false;
-            FClientWidth = size.width();
-            FClientHeight = size.height();
-            BoundsChanged();  // the user resized the frame
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (!FPlacing) PlaceFromView();  // the user or the window system moved the frame
             return false;
-        }
         case QEvent::WindowActivate:
             // Qt would pick a control of its own for a window without a focused one.
             if (!FFocusedControl) FocusActiveControl();

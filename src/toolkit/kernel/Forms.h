@@ -19,6 +19,9 @@ class TCustomForm : public TWinControl {
 public:
     explicit TCustomForm(TComponent* owner);
 
+    // The bounds of a form are its frame's, on the screen; the client area is what the frame
+    // leaves. Until the window is made the frame is not known and counts as nothing.
+    void SetBounds(int left, int top, int width, int height) override;
     void SetClientSize(int width, int height);
     int ClientWidth() const override { return FClientWidth; }
     int ClientHeight() const override { return FClientHeight; }
@@ -63,7 +66,12 @@ protected:
     virtual void Activate();
 
 private:
-    void PlaceOnFirstShow();
+    // Puts the window's frame at `frame`'s top-left corner with a client area of `client`.
+    void SetPlace(const QRect& frame, const QSize& client);
+    void PlaceFromView();
+    void SyncSize();
+    QSize FrameExtent() const;
+    void PlaceOnShow();
     void FocusActiveControl();
     std::vector<TWinControl*> FocusOrder() const;
     bool DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers);
@@ -76,6 +84,7 @@ private:
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
     bool FPlaced = false;
+    bool FPlacing = false;  // the window is being moved or sized to the form's place
     TModalResult FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
 };
