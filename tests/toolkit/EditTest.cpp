@@ -161,7 +161,7 @@ TEST_F(Edit, TheSelectionOutlivesTheFocusAndIsCopiedFromAnUnfocusedEdit) {
     QTest::keyClick(View(), Qt::Key_Tab);
     ASSERT_TRUE(other->Focused());
     EXPECT_EQ(edit->SelLength(), 5);
-    EXPECT_EQ(View()->selectedText(), "1,2,3");
+    EXPECT_FALSE(View()->hasSelectedText()) << "kept, but not shown while unfocused";
     QGuiApplication::clipboard()->clear();
     edit->CopyToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1,2,3");

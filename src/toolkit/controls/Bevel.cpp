@@ -1,7 +1,5 @@
 #include "Bevel.h"
 
-#include <QPainter>
-
 TBevel::TBevel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 50, 50); }
 
 void TBevel::SetShape(TBevelShape shape) {
@@ -10,16 +8,16 @@ void TBevel::SetShape(TBevelShape shape) {
 }
 
 void TBevel::Paint() {
-    QPainter* p = Canvas().Painter();
-    const QColor shadow = ColorToQColor(clBtnShadow);
-    const QColor light = ColorToQColor(clBtnHighlight);
     const int w = Width(), h = Height();
-    // Lowered etch: a shadow line with a highlight line just below (or inside) it.
-    auto etch = [&](int x1, int y1, int x2, int y2) {
-        p->setPen(shadow);
-        p->drawLine(x1, y1, x2, y2);
-        p->setPen(light);
-        p->drawLine(x1 + (x1 == x2), y1 + (y1 == y2), x2 + (x1 == x2), y2 + (y1 == y2));
+    // Lowered etch along a row or a column: a shadow line with a highlight line just below (or
+    // inside) it.
+    auto etch = [this](int x1, int y1, int x2, int y2) {
+        const int dx = x1 == x2, dy = y1 == y2;
+        Canvas().Brush().SetStyle(bsSolid);
+        Canvas().Brush().SetColor(clBtnShadow);
+        Canvas().FillRect({x1, y1, x2 + 1, y2 + 1});
+        Canvas().Brush().SetColor(clBtnHighlight);
+        Canvas().FillRect({x1 + dx, y1 + dy, x2 + 1 + dx, y2 + 1 + dy});
     };
     switch (FShape) {
         case bsBottomLine: etch(0, h - 2, w - 1, h - 2); break;

@@ -9,6 +9,11 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 
 QPushButton* TButton::Button() const { return static_cast<QPushButton*>(View()); }
 
+void TButton::SetDefault(bool value) {
+    FDefault = value;
+    SyncView();  // a default button has a look of its own
+}
+
 QWidget* TButton::CreateView(QWidget* parentView) {
     auto* button = new QPushButton(parentView);
     // Enter presses the focused button, as Space does.
@@ -19,6 +24,7 @@ QWidget* TButton::CreateView(QWidget* parentView) {
 
 void TButton::SyncView() {
     TWinControl::SyncView();
+    if (Button()) Button()->setDefault(FDefault);
     TextChanged();
 }
 
@@ -27,7 +33,10 @@ void TButton::TextChanged() {
 }
 
 bool TButton::DialogKey(int key, Qt::KeyboardModifiers modifiers) {
-    if (key == Qt::Key_Escape && FCancel && !(modifiers & ~Qt::KeypadModifier)) {
+    // The form hears only of keys that the focused control left.
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (((key == Qt::Key_Escape && FCancel) || (enter && FDefault)) &&
+        !(modifiers & ~Qt::KeypadModifier)) {
         Click();
         return true;
     }

@@ -11,8 +11,10 @@ public:
     // Esc anywhere in the form presses the cancel button.
     bool Cancel() const { return FCancel; }
     void SetCancel(bool value) { FCancel = value; }
+    // Enter anywhere in the form presses the default button, unless the focused control takes
+    // Enter itself: a focused button presses itself, an edit may have a use of its own for it.
     bool Default() const { return FDefault; }
-    void SetDefault(bool value) { FDefault = value; }
+    void SetDefault(bool value);
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult value) { FModalResult = value; }
 

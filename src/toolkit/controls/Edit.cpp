@@ -42,6 +42,11 @@ void TCustomEdit::SetReadOnly(bool value) {
     TypingChanged();
 }
 
+void TCustomEdit::SetHideSelection(bool value) {
+    FHideSelection = value;
+    PushSelection();
+}
+
 void TCustomEdit::SetCtl3D(bool value) {
     FCtl3D = value;
     SyncView();  // the frame's width moves what lies inside it
@@ -134,15 +139,20 @@ void TCustomEdit::SyncView() {
 }
 
 bool TCustomEdit::ViewEvent(QObject* watched, QEvent* event) {
+    if (watched != View()) return TWinControl::ViewEvent(watched, event);
     switch (event->type()) {
+        case QEvent::FocusIn: PushSelection(); break;  // shows what was hidden
         case QEvent::FocusOut: {
-            if (watched != View()) break;
+            // A menu of the edit's own works on the selection it shows.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+            if (reason == Qt::PopupFocusReason || FLeaving) break;
             // A line edit drops its selection when the focus moves on; ours keep it, as the layer
-            // does, so it is told the focus left the way that keeps the selection.
+            // does, so it is told the focus left the way that keeps the selection, and then
+            // hides it unless told not to.
+            QScopedValueRollback leaving(FLeaving, true);
             QFocusEvent keeping(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
             QCoreApplication::sendEvent(View(), &keeping);
+            PushSelection();
             return true;
         }
         default: break;
@@ -182,11 +192,12 @@ void TCustomEdit::PushSelection() {
     QLineEdit* edit = LineEdit();
     if (!edit) return;
     QScopedValueRollback pushing(FPushing, true);
-    if (FSelLength > 0) {
+    if (FSelLength > 0 && (edit->hasFocus() || !FHideSelection)) {
         edit->setSelection(FSelStart, FSelLength);
     } else {
+        // A hidden selection leaves the caret, and so the scrolled text, where the shown one would.
         edit->deselect();
-        edit->setCursorPosition(FSelStart);
+        edit->setCursorPosition(FSelStart + FSelLength);
     }
 }
 

@@ -17,6 +17,10 @@ public:
     // Select the whole text when the focus arrives other than by a click into the edit.
     bool AutoSelect() const { return FAutoSelect; }
     void SetAutoSelect(bool value) { FAutoSelect = value; }
+    // Whether the selection is hidden while the edit does not have the focus; it is kept either
+    // way, and shows again when the focus comes back.
+    bool HideSelection() const { return FHideSelection; }
+    void SetHideSelection(bool value);
     // Off gives a flat one-pixel border.
     bool Ctl3D() const { return FCtl3D; }
     void SetCtl3D(bool value);
@@ -74,11 +78,13 @@ private:
     int FMaxLength = 0;
     bool FReadOnly = false;
     bool FAutoSelect = true;
+    bool FHideSelection = true;
     bool FCtl3D = true;
     int FSelStart = 0;
     int FSelLength = 0;
     bool FTextFromView = false;  // the change being handled was made by the user in the view
     bool FPushing = false;       // the view is being brought in line with the layer
+    bool FLeaving = false;       // the view is being told that the focus left it
 };
 
 class TEdit : public TCustomEdit {

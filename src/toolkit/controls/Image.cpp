@@ -1,7 +1,5 @@
 #include "Image.h"
 
-#include <QPainter>
-
 TImage::TImage(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 105, 105); }
 
 void TImage::SetPicture(const QPixmap& picture) {
@@ -9,6 +7,4 @@ void TImage::SetPicture(const QPixmap& picture) {
     Invalidate();
 }
 
-void TImage::Paint() {
-    if (!FPicture.isNull()) Canvas().Painter()->drawPixmap(0, 0, FPicture);
-}
+void TImage::Paint() { Canvas().Draw(0, 0, FPicture); }

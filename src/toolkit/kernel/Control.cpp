@@ -3,13 +3,30 @@
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QWidget>
 
 #include "Forms.h"
 #include "ViewBridge.h"
 #include "WinControl.h"
 
+namespace {
+
+// How many controls are inside their Paint at the moment.
+int Painting = 0;
+
+}  // namespace
+
 bool TViewBridge::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        // The layer knows no double click: Qt's double-click event stands where the second press
+        // would, and the control takes it as that press. What it leaves goes on to the view.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
+                          mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                          mouse->modifiers(), mouse->pointingDevice());
+        return FControl->ViewEvent(watched, &press);
+    }
     return FControl->ViewEvent(watched, event);
 }
 
@@ -59,9 +76,11 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 void TControl::SetVisible(bool value) {
     if (value == FVisible) return;
     FVisible = value;
+    if (!FVisible) TakeViewFocus();
     // A window without a parent is shown only by its form's own showing.
     if (FView && FParent) FView->setVisible(FVisible);
     VisibleChanged();
+    if (!FVisible) PassFocusOn();
 }
 
 bool TControl::Showing() const {
@@ -73,8 +92,23 @@ bool TControl::Showing() const {
 void TControl::SetEnabled(bool value) {
     if (value == FEnabled) return;
     FEnabled = value;
+    if (!FEnabled) TakeViewFocus();
     if (FView) FView->setEnabled(FEnabled);
     EnabledChanged();
+    if (!FEnabled) PassFocusOn();
+}
+
+void TControl::TakeViewFocus() {
+    // Qt would move its focus out of a view that hides or goes disabled at once, along its own
+    // chain and before the control has heard of the change; the form moves it afterwards.
+    if (!FView || !FParent) return;
+    QWidget* focus = FView->window()->focusWidget();
+    if (focus && (focus == FView || FView->isAncestorOf(focus))) focus->clearFocus();
+}
+
+void TControl::PassFocusOn() {
+    if (!FParent) return;
+    if (TCustomForm* form = ParentForm()) form->DefocusControl(this);
 }
 
 void TControl::SetText(const QString& value) {
@@ -107,6 +141,7 @@ void TControl::SetColor(TColor value) {
     if (value == FColor) return;
     FColor = value;
     SyncView();
+    Invalidate();  // a control that paints itself reads its colour only when painting
     ColorChanged();
 }
 
@@ -146,7 +181,13 @@ void TControl::Invalidate() {
 }
 
 void TControl::Repaint() {
-    if (FView) FView->repaint();
+    if (!FView) return;
+    // Qt cannot paint while a view is painting already; the picture then follows straight
+    // after. Before the window is on screen Qt keeps the request for the first frame.
+    if (Painting > 0)
+        FView->update();
+    else
+        FView->repaint();
 }
 
 void TControl::MakeView() {
@@ -163,7 +204,10 @@ void TControl::MakeView() {
 }
 
 void TControl::DropView() {
-    delete FView.data();  // takes the bridge and the children's views along
+    // A view that goes while it has the focus is still told it loses it, when it is half gone:
+    // the control must not hear of that.
+    delete FBridge.data();
+    delete FView.data();  // takes the children's views along
 }
 
 void TControl::ParentWindowReady() { MakeView(); }
@@ -196,7 +240,10 @@ bool TGraphicControl::ViewEvent(QObject* watched, QEvent* event) {
         case QEvent::Paint: {
             QPainter painter(View());
             FCanvas.SetPainter(&painter);
-            Paint();
+            {
+                QScopedValueRollback painting(Painting, Painting + 1);
+                Paint();
+            }
             FCanvas.SetPainter(nullptr);
             return true;
         }

@@ -79,7 +79,9 @@ public:
 
     virtual void Click();
     void Invalidate();
-    // Repaints at once, before returning.
+    // Paints at once, before returning, and so is safe to call from any handler: a control that
+    // is not on screen yet, or a call made while the window paints, gets its picture painted
+    // with the first frame that can show it.
     void Repaint();
 
     QWidget* View() const { return FView; }
@@ -113,6 +115,11 @@ private:
     friend class TViewBridge;
     void ParentFontChanged();
     void ParentColorChanged();
+    // Hiding or disabling a control that holds the focus, or holds the control that does: Qt's
+    // focus is taken off its view first, and once the control has heard of the change the form
+    // passes the focus on in tab order.
+    void TakeViewFocus();
+    void PassFocusOn();
 
     TWinControl* FParent = nullptr;
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -139,6 +146,8 @@ public:
 
 protected:
     TCanvas& Canvas() { return FCanvas; }
+    // Draws the control on the canvas. Called outside a paint event it draws nothing: a control
+    // that wants to be painted at once calls Repaint.
     virtual void Paint() {}
     QWidget* CreateView(QWidget* parentView) override;
     bool ViewEvent(QObject* watched, QEvent* event) override;

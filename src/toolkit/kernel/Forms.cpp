@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -22,11 +23,49 @@ void TCustomForm::BeforeDestruction() {
     TWinControl::BeforeDestruction();
 }
 
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+    const QSize frame = FrameExtent();
+    SetPlace({left, top, width, height}, {width - frame.width(), height - frame.height()});
+}
+
 void TCustomForm::SetClientSize(int width, int height) {
-    FClientWidth = width;
-    FClientHeight = height;
-    if (View()) View()->resize(width, height);
-    BoundsChanged();
+    const QSize frame = FrameExtent();
+    SetPlace({Left(), Top(), width + frame.width(), height + frame.height()}, {width, height});
+}
+
+void TCustomForm::SetPlace(const QRect& frame, const QSize& client) {
+    const QSize size = client.expandedTo({0, 0});
+    const bool resized = size != QSize(FClientWidth, FClientHeight);
+    FClientWidth = size.width();
+    FClientHeight = size.height();
+    if (View()) {
+        QScopedValueRollback placing(FPlacing, true);
+        SyncSize();
+        View()->move(frame.topLeft());
+    }
+    // TControl::SetBounds leaves windows alone, and reports a change of the frame.
+    if (frame != BoundsRect().ToQRect())
+        TWinControl::SetBounds(frame.x(), frame.y(), frame.width(), frame.height());
+    else if (resized)
+        BoundsChanged();
+}
+
+void TCustomForm::PlaceFromView() { SetPlace(View()->frameGeometry(), View()->size()); }
+
+QSize TCustomForm::FrameExtent() const {
+    return View() ? View()->frameGeometry().size() - View()->size() : QSize();
+}
+
+void TCustomForm::SyncSize() {
+    QWidget* view = View();
+    if (FBorderStyle == bsSizeable) {
+        view->setMinimumSize(0, 0);
+        view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        if (view->size() != QSize(FClientWidth, FClientHeight))
+            view->resize(FClientWidth, FClientHeight);
+    } else {
+        view->setFixedSize(FClientWidth, FClientHeight);
+    }
 }
 
 void TCustomForm::SetBorderStyle(TBorderStyle value) {
@@ -39,8 +78,28 @@ void TCustomForm::SetIcon(const QIcon& icon) {
     SyncView();
 }
 
+namespace {
+
+// A form's window. Qt moves the focus along a chain of its own when no control takes a Tab, and
+// a push button does with the arrow keys; the form moves it in tab order instead.
+class TFormView : public QWidget {
+public:
+    explicit TFormView(TCustomForm* form) : QWidget(nullptr, Qt::Window), FForm(form) {}
+
+protected:
+    bool focusNextPrevChild(bool next) override {
+        FForm->SelectNext(FForm->FocusedControl(), next);
+        return true;
+    }
+
+private:
+    TCustomForm* FForm;  // owns this view
+};
+
+}  // namespace
+
 QWidget* TCustomForm::CreateView(QWidget*) {
-    auto* view = new QWidget(nullptr, Qt::Window);
+    auto* view = new TFormView(this);
     view->setAutoFillBackground(true);
     view->resize(FClientWidth, FClientHeight);
     return view;
@@ -58,12 +117,8 @@ void TCustomForm::SyncView() {
     if (FBorderStyle == bsSizeable)
         flags |= Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
     if (view->windowFlags() != flags) view->setWindowFlags(flags);
-    if (view->size() != QSize(FClientWidth, FClientHeight))
-        view->resize(FClientWidth, FClientHeight);
-    if (FBorderStyle == bsSizeable)
-        view->setMinimumSize(0, 0), view->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    else
-        view->setFixedSize(FClientWidth, FClientHeight);
+    QScopedValueRollback placing(FPlacing, true);
+    SyncSize();
 }
 
 void TCustomForm::TextChanged() {
@@ -136,49 +191,59 @@ void TCustomForm::SelectNext(TWinControl* current, bool forward) {
     }
 }
 
+void TCustomForm::DefocusControl(TControl* control) {
+    TWinControl* focused = FFocusedControl;
+    if (!focused || focused->CanFocus()) return;
+    const TControl* holder = focused;
+    while (holder && holder != control) holder = holder->Parent();
+    if (!holder) return;
+    SelectNext(focused, true);
+    if (FFocusedControl == focused) SetFocusedControl(nullptr);
+}
+
 void TCustomForm::Show() { SetVisible(true); }
 
 void TCustomForm::VisibleChanged() {
     if (Visible()) {
         HandleNeeded();
-        PlaceOnFirstShow();
+        PlaceOnShow();
         View()->show();
+        PlaceFromView();  // the frame is known now
         View()->activateWindow();
         ApplyApplicationTitle(View());
-        FocusFirstShown();
     } else if (View()) {
         View()->hide();
     }
     TWinControl::VisibleChanged();
+    if (Visible()) {
+        FocusActiveControl();
+    } else if (TWinControl* focused = FFocusedControl) {
+        // It stays the active control, and gets the focus back when the form is shown again.
+        FFocusedControl = nullptr;
+        focused->Deliver(CM_EXIT);
+    }
 }
 
-void TCustomForm::PlaceOnFirstShow() {
-    if (FPlaced) return;
-    FPlaced = true;
-    if (FPosition != poScreenCenter) return;
+void TCustomForm::PlaceOnShow() {
+    // The window shows where the form says it is; only the first showing of a centred form
+    // chooses a place of its own. Both need the frame, which Qt knows once the window is made.
+    View()->winId();  // makes the window
     QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen) return;
-    QRect area = screen->availableGeometry();
-    QSize frame = View()->frameGeometry().size();
-    View()->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    if (!FPlaced && FPosition == poScreenCenter && screen) {
+        const QRect area = screen->availableGeometry();
+        const QSize frame = View()->frameGeometry().size();
+        View()->move(area.center() - QPoint(frame.width() / 2, frame.height() / 2));
+    } else {
+        View()->move(Left(), Top());
+    }
+    FPlaced = true;
 }
 
-void TCustomForm::FocusFirstShown() {
-    // An ActiveControl set while the form was hidden takes the focus over from the control
-    // that had it when the form was last shown.
-    if (FActiveControl && FActiveControl->CanFocus()) {
-        if (FActiveControl == FFocusedControl)
-            FFocusedControl->FocusView();
-        else
-            SetFocusedControl(FActiveControl);
-        return;
-    }
-    for (TWinControl* control : FocusOrder()) {
-        if (control->TabStop() && control->CanFocus()) {
-            SetFocusedControl(control);
-            return;
-        }
-    }
+void TCustomForm::FocusActiveControl() {
+    if (FActiveControl && FActiveControl->CanFocus())
+        SetFocusedControl(FActiveControl);
+    else
+        SelectNext(nullptr, true);
 }
 
 TModalResult TCustomForm::ShowModal() {
@@ -223,8 +288,9 @@ void TCustomForm::Activate() {
 bool TCustomForm::DispatchDialogKey(TWinControl* control, int key,
                                     Qt::KeyboardModifiers modifiers) {
     for (TWinControl* child : control->TabList()) {
-        if (child->Visible() && child->Enabled() && child->DialogKey(key, modifiers)) return true;
-        if (DispatchDialogKey(child, key, modifiers)) return true;
+        if (!child->Visible() || !child->Enabled()) continue;  // nor anything inside it
+        if (child->DialogKey(key, modifiers) || DispatchDialogKey(child, key, modifiers))
+            return true;
     }
     return false;
 }
@@ -236,15 +302,15 @@ bool TCustomForm::ViewEvent(QObject* watched, QEvent* event) {
             event->ignore();  // the form decides what closing means
             Close();
             return true;
-        case QEvent::Resize: {
-            QSize size = View()->size();
-            if (size == QSize(FClientWidth, FClientHeight)) return false;
-            FClientWidth = size.width();
-            FClientHeight = size.height();
-            BoundsChanged();  // the user resized the frame
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (!FPlacing) PlaceFromView();  // the user or the window system moved the frame
             return false;
-        }
-        case QEvent::WindowActivate: Activate(); return false;
+        case QEvent::WindowActivate:
+            // Qt would pick a control of its own for a window without a focused one.
+            if (!FFocusedControl) FocusActiveControl();
+            Activate();
+            return false;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             return DispatchDialogKey(this, key->key(), key->modifiers());

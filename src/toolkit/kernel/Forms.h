@@ -19,6 +19,9 @@ class TCustomForm : public TWinControl {
 public:
     explicit TCustomForm(TComponent* owner);
 
+    // The bounds of a form are its frame's, on the screen; the client area is what the frame
+    // leaves. Until the window is made the frame is not known and counts as nothing.
+    void SetBounds(int left, int top, int width, int height) override;
     void SetClientSize(int width, int height);
     int ClientWidth() const override { return FClientWidth; }
     int ClientHeight() const override { return FClientHeight; }
@@ -36,8 +39,12 @@ public:
     TWinControl* FocusedControl() const { return FFocusedControl; }
     void FocusControl(TWinControl* control);
     void SetFocusedControl(TWinControl* control);
-    // Moves the focus to the next (or previous) focusable control in tab order after `current`.
+    // Moves the focus to the next (or previous) focusable control in tab order after `current`;
+    // without a current control, to the first (or last).
     void SelectNext(TWinControl* current, bool forward);
+    // `control` has been hidden or disabled: if that leaves the focused control unable to keep
+    // the focus, the focus goes on to the next control in tab order, or nowhere.
+    void DefocusControl(TControl* control);
 
     void Show();
     TModalResult ShowModal();
@@ -59,8 +66,13 @@ protected:
     virtual void Activate();
 
 private:
-    void PlaceOnFirstShow();
-    void FocusFirstShown();
+    // Puts the window's frame at `frame`'s top-left corner with a client area of `client`.
+    void SetPlace(const QRect& frame, const QSize& client);
+    void PlaceFromView();
+    void SyncSize();
+    QSize FrameExtent() const;
+    void PlaceOnShow();
+    void FocusActiveControl();
     std::vector<TWinControl*> FocusOrder() const;
     bool DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers);
 
@@ -72,6 +84,7 @@ private:
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
     bool FPlaced = false;
+    bool FPlacing = false;  // the window is being moved or sized to the form's place
     TModalResult FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
 };

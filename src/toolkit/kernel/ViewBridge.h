@@ -1,5 +1,6 @@
 #pragma once
-// Hands the Qt events of a control's view to the control, in one place.
+// Hands the Qt events of a control's view to the control, in one place; a double click comes as
+// the press it stands for.
 #include <QObject>
 
 class TControl;

@@ -145,7 +145,7 @@ bool TWinControl::ViewEvent(QObject*, QEvent* event) {
     switch (event->type()) {
         case QEvent::FocusIn: {
             TCustomForm* form = ParentForm();
-            if (!form || form->FocusedControl() == this) return false;
+            if (!form || form == this || form->FocusedControl() == this) return false;
             FFocusByMouseClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
             form->SetFocusedControl(this);
             FFocusByMouseClick = false;

@@ -295,7 +295,7 @@ int DrawTextA(TCanvas& canvas, const QString& text, int count, TRect& rect, UINT
             top = rect.Top + (rect.Height() - height) / 2;
     }
     QPainter* painter = canvas.Painter();
-    assert(painter && "drawing needs a painter; measuring goes with DT_CALCRECT");
+    if (!painter) return top - rect.Top + height;  // outside a paint event: nothing to draw on
     painter->save();
     if (!(flags & DT_NOCLIP)) painter->setClipRect(rect.ToQRect(), Qt::IntersectClip);
     painter->setFont(font);

@@ -46,7 +46,8 @@ TRect TextRunRect(const QFont& font, const QString& text, int width, UINT flags,
 
 // Draws the first `count` characters of `text` (all of them for -1) in `rect` with the canvas
 // font and its colour, leaving the background as it is, and returns the text's height (with
-// DT_VCENTER or DT_BOTTOM: from rect's top to the text's bottom). With DT_CALCRECT it draws
-// nothing, needs no painter, and sets rect's Right to its left plus the widest line and its
-// Bottom to its top plus the height. An empty text has no lines and no height.
+// DT_VCENTER or DT_BOTTOM: from rect's top to the text's bottom); on a canvas without a painter
+// it draws nothing. With DT_CALCRECT it draws nothing, needs no painter, and sets rect's Right to
+// its left plus the widest line and its Bottom to its top plus the height. An empty text has no
+// lines and no height.
 int DrawTextA(TCanvas& canvas, const QString& text, int count, TRect& rect, UINT flags);

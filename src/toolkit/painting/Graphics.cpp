@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <array>
 #include <cassert>
 #include <cstdlib>
@@ -113,9 +114,12 @@ bool OffsetRect(TRect& rect, int dx, int dy) {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    assert(FPainter && "painting needs a painter");
-    if (FBrush.Style() == bsClear) return;
+    if (!FPainter || FBrush.Style() == bsClear) return;
     FPainter->fillRect(rect.ToQRect(), ColorToQColor(FBrush.Color()));
+}
+
+void TCanvas::Draw(int x, int y, const QPixmap& picture) {
+    if (FPainter && !picture.isNull()) FPainter->drawPixmap(x, y, picture);
 }
 
 int TCanvas::TextWidth(const QString& text) const {

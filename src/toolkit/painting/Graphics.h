@@ -10,6 +10,7 @@
 #include <utility>
 
 class QPainter;
+class QPixmap;
 
 // 0x00BBGGRR for a plain colour; 0x80000000 | index for a colour of the system's scheme, which
 // follows the application's palette.
@@ -177,8 +178,9 @@ struct TRect {
 
 bool OffsetRect(TRect& rect, int dx, int dy);
 
-// Paints through a QPainter that the control's paint code lends it. Without a painter it can
-// still measure text, which is all that DrawTextA with DT_CALCRECT needs.
+// Paints through a QPainter that the control's paint code lends it. Without a painter (outside
+// a paint event) it draws nothing but can still measure text, which is all that DrawTextA with
+// DT_CALCRECT needs.
 class TCanvas {
 public:
     TCanvas() = default;
@@ -195,8 +197,10 @@ public:
     TBrush& Brush() { return FBrush; }
     const TBrush& Brush() const { return FBrush; }
 
-    // Fills with the brush colour; a clear brush fills nothing. Needs a painter.
+    // Fills with the brush colour; a clear brush fills nothing.
     void FillRect(const TRect& rect);
+    // Draws the picture with its top-left corner at (x, y).
+    void Draw(int x, int y, const QPixmap& picture);
     int TextWidth(const QString& text) const;
     // The font's height whatever the text, as on Windows.
     int TextHeight(const QString& text) const;

@@ -1,0 +1,170 @@
+// One focus model for the whole form: every move of the focus follows the tab order, and the
+// focus notifications come after the control's own message about the change that caused them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <initializer_list>
+
+#include "Button.h"
+#include "Edit.h"
+#include "TestControls.h"
+
+namespace {
+
+// A push button that logs what reaches its own window procedure.
+class TTracedButton : public TButton {
+public:
+    TTracedButton(TComponent* owner, Trace* trace, int id)
+        : TButton(owner), FTrace(trace), FId(id) {}
+
+protected:
+    void WndProc(TMessage& message) override {
+        FTrace->push_back({FId, message.Msg});
+        TButton::WndProc(message);
+    }
+
+private:
+    Trace* FTrace;
+    int FId;
+};
+
+// Three controls made in tab order and a button made last but placed second in tab order, as
+// a button that stands beside its control places itself: the tab order is a, d, b, c.
+class FocusModel : public FormFixture {
+protected:
+    FocusModel() {
+        int left = 10;
+        for (TWinControl* control : std::initializer_list<TWinControl*>{a, b, c, d}) {
+            control->SetBounds(left, 10, 40, 20);
+            left += 50;
+        }
+        d->SetTabOrder(1);
+    }
+    void ExpectQtFocusOn(const TWinControl* control,
+                         std::source_location where = std::source_location::current()) {
+        SCOPED_TRACE(testing::Message() << "Qt focus checked at line " << where.line());
+        EXPECT_EQ(QApplication::focusWidget(), control->View());
+    }
+
+    TTracedControl* a = Add<TTracedControl>(&seen, 1);
+    TTracedControl* b = Add<TTracedControl>(&seen, 2);
+    TTracedControl* c = Add<TTracedControl>(&seen, 3);
+    TTracedButton* d = Add<TTracedButton>(&seen, 4);
+};
+
+TEST_F(FocusModel, AFocusedControlThatIsHiddenOrDisabledHearsOfItFirstThenPassesTheFocusOn) {
+    struct Row {
+        const char* name;
+        std::function<void(TWinControl*, bool)> set;
+        UINT own;  // the control's own message about the change
+    };
+    const Row rows[] = {
+        {"hidden", [](TWinControl* x, bool on) { x->SetVisible(on); }, WM_WINDOWPOSCHANGED},
+        {"disabled", [](TWinControl* x, bool on) { x->SetEnabled(on); }, WM_ENABLE},
+    };
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        a->SetFocus();
+        seen.clear();
+        row.set(a, false);
+        ExpectTrace(seen, {{1, row.own}, {1, CM_EXIT}, {4, CM_ENTER}});
+        EXPECT_TRUE(d->Focused());
+        ExpectQtFocusOn(d);
+        row.set(a, true);
+    }
+    // The focus may be inside what is hidden; the next in tab order comes after all of it.
+    auto* panel = Add<TTracedControl>(&seen, 5);
+    panel->SetBounds(10, 40, 100, 50);
+    auto* inner = new TTracedControl(Form.get(), &seen, 6);
+    inner->SetParent(panel);
+    inner->SetFocus();
+    seen.clear();
+    panel->Hide();
+    ExpectTrace(seen, {{5, WM_WINDOWPOSCHANGED}, {6, CM_EXIT}, {1, CM_ENTER}});
+    ExpectQtFocusOn(a);
+
+    // With nothing else to take it the focus just leaves.
+    for (TWinControl* other : std::initializer_list<TWinControl*>{b, c, d})
+        other->SetEnabled(false);
+    a->SetFocus();
+    seen.clear();
+    a->Hide();
+    ExpectTrace(seen, {{1, WM_WINDOWPOSCHANGED}, {1, CM_EXIT}});
+    EXPECT_EQ(Form->FocusedControl(), nullptr);
+}
+
+TEST_F(FocusModel, AHiddenFormExitsItsFocusedControlAndEntersItAgainWhenShownAgain) {
+    ShowActive();
+    b->SetFocus();
+    seen.clear();
+    Form->Hide();
+    ExpectTrace(seen, {{2, CM_EXIT}});
+    EXPECT_FALSE(b->Focused());
+    EXPECT_EQ(Form->ActiveControl(), b);
+    ShowActive();
+    ExpectTrace(seen, {{2, CM_ENTER}});
+    EXPECT_TRUE(b->Focused());
+    ExpectQtFocusOn(b);
+}
+
+TEST_F(FocusModel, AnEditSelectsItsTextOnEntryAtEveryShowingOfItsForm) {
+    auto* edit = Add<TEdit>();
+    edit->SetText("17");
+    Form->SetActiveControl(edit);
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(showing);
+        ShowActive();
+        EXPECT_EQ(edit->SelLength(), 2);
+        edit->ClearSelection();
+        Form->Hide();
+    }
+}
+
+TEST_F(FocusModel, AFormActivatedWithNoFocusedControlFocusesTheFirstInTabOrder) {
+    for (TWinControl* control : std::initializer_list<TWinControl*>{a, b, c, d})
+        control->SetEnabled(false);
+    ShowActive();
+    EXPECT_EQ(Form->FocusedControl(), nullptr);
+    b->SetEnabled(true);
+    d->SetEnabled(true);
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    seen.clear();
+    ShowActive();
+    ExpectTrace(seen, {{4, CM_ENTER}});
+    ExpectQtFocusOn(d);
+}
+
+TEST_F(FocusModel, TabShiftTabAndQtsOwnFocusMovesFollowTheTabOrder) {
+    struct Row {
+        const char* name;
+        TWinControl* from;
+        int key;
+        TWinControl* to;
+        Trace trace;
+    };
+    const Row rows[] = {
+        {"Tab", a, Qt::Key_Tab, d, {{1, CM_EXIT}, {4, CM_ENTER}}},
+        {"Shift+Tab", b, Qt::Key_Backtab, d, {{2, CM_EXIT}, {4, CM_ENTER}}},
+        {"Tab from the button", d, Qt::Key_Tab, b, {{4, CM_EXIT}, {2, CM_ENTER}}},
+        // A push button moves the focus with the arrow keys itself, along Qt's own chain.
+        {"Right arrow on the button", d, Qt::Key_Right, b, {{4, CM_EXIT}, {2, CM_ENTER}}},
+        {"Left arrow on the button", d, Qt::Key_Left, a, {{4, CM_EXIT}, {1, CM_ENTER}}},
+    };
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.from->SetFocus();
+        seen.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(row.key));
+        ExpectTrace(seen, row.trace);
+        ExpectQtFocusOn(row.to);
+    }
+}
+
+}  // namespace
