@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "Beep.h"
 #include "DefectFixture.h"
 
 namespace {
@@ -154,31 +155,39 @@ TEST_F(ReprintWindow, OnlyTheCloseButtonClosesByKeyAndEscNeverDoes) {
         const char* name;
         std::function<void(TDefectForm*)> focus;
         Qt::Key key;
+        QString text;
         Qt::KeyboardModifiers modifiers;
         bool closes;
+        int beeps = 0;
     };
     const Row rows[] = {
         {"Esc in the number", [](TDefectForm* w) { w->SENumber->SetFocus(); }, Qt::Key_Escape,
-         Qt::NoModifier, false},
+         QStringLiteral("\x1b"), Qt::NoModifier, false},
         {"Esc on the close button", [](TDefectForm* w) { w->BBclose->SetFocus(); },
-         Qt::Key_Escape, Qt::NoModifier, false},
+         Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier, false},
         {"Enter in the number", [](TDefectForm* w) { w->SENumber->SetFocus(); }, Qt::Key_Return,
-         Qt::NoModifier, false},
+         QStringLiteral("\r"), Qt::NoModifier, false, 1},
         {"Enter in the list", [](TDefectForm* w) { w->Edit1->SetFocus(); }, Qt::Key_Return,
-         Qt::NoModifier, false},
+         QStringLiteral("\r"), Qt::NoModifier, false},
         {"Enter on the close button", [](TDefectForm* w) { w->BBclose->SetFocus(); },
-         Qt::Key_Return, Qt::NoModifier, true},
+         Qt::Key_Return, QStringLiteral("\r"), Qt::NoModifier, true},
         {"Alt+В in the number", [](TDefectForm* w) { w->SENumber->SetFocus(); },
-         static_cast<Qt::Key>(0x0412), Qt::AltModifier, true},
+         static_cast<Qt::Key>(0x0412), QString::fromUtf8("в"), Qt::AltModifier, true},
     };
+    int beeps = 0;
+    SetBeepHandler([&] { ++beeps; });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        beeps = 0;
         WhileOpen([&] {
             row.focus(reprint);
-            Press(row.key, row.modifiers);
-            EXPECT_EQ(reprint->Modal(), !row.closes);
+            // With its text, which Qt's test keys make only for Latin letters.
+            QTest::sendKeyEvent(QTest::Click, Focus(), row.key, row.text, row.modifiers);
+            EXPECT_EQ(reprint->ModalResult() != mrNone, row.closes);
         });
+        EXPECT_EQ(beeps, row.beeps);
     }
+    SetBeepHandler(nullptr);
 }
 
 TEST_F(ReprintWindow, TheLabelsStandOverTheirControlsAndMarkTheFocus) {
