@@ -55,6 +55,9 @@ public:
     // Asks the desktop's telephony to call `destination`.
     void dial(const QString& destination, const QString& calledParty);
 
+protected:
+    ~TForm1() override = default;
+
 private:
     void CreateLayout();
     void BindEvents();

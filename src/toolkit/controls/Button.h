@@ -19,6 +19,7 @@ public:
     void Click() override;
 
 protected:
+    ~TButton() override = default;
     QWidget* CreateView(QWidget* parentView) override;
     void SyncView() override;
     void TextChanged() override;

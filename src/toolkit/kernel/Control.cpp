@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -10,7 +11,11 @@
 #include "WinControl.h"
 
 bool TViewBridge::eventFilter(QObject* watched, QEvent* event) {
-    return FControl->ViewEvent(watched, event);
+    // A control that is going no longer reacts; its view is about to go too.
+    if (FControl->Destroying()) return false;
+    bool eaten = true;  // an event whose reaction failed goes no further
+    FControl->React([&] { eaten = FControl->ViewEvent(watched, event); });
+    return eaten;
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -18,6 +23,11 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
         if (!FSettingParentFont) FParentFont = false;
         FontChanged();
     });
+}
+
+TControl::~TControl() {
+    MarkDestroying();
+    TControl::BeforeDestruction();  // nothing left to do unless a constructor threw
 }
 
 void TControl::BeforeDestruction() {
@@ -28,10 +38,10 @@ void TControl::BeforeDestruction() {
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
-    if (FParent) {
-        DropView();
-        FParent->RemoveControl(this);
-    }
+    if (parent && (Destroying() || parent->Destroying())) return;
+    // A view made before, even one made without a parent, belongs to the old place.
+    DropView();
+    if (FParent) FParent->RemoveControl(this);
     FParent = parent;
     if (!FParent) return;
     FParent->InsertControl(this);
@@ -150,7 +160,7 @@ void TControl::Repaint() {
 }
 
 void TControl::MakeView() {
-    if (FView) return;
+    if (FView || Destroying()) return;
     QWidget* parentView = FParent ? FParent->FView.data() : nullptr;
     if (FParent && !parentView) return;
     FView = CreateView(parentView);
@@ -163,7 +173,25 @@ void TControl::MakeView() {
 }
 
 void TControl::DropView() {
-    delete FView.data();  // takes the bridge and the children's views along
+    for (const QMetaObject::Connection& connection : FViewConnections)
+        QObject::disconnect(connection);
+    FViewConnections.clear();
+    delete FBridge.data();  // Qt skips a filter that is gone, even one running now
+    QWidget* view = FView.data();
+    FView = nullptr;
+    if (!view) return;
+    ViewDropped();
+    if (!TReactionScope::Open()) {
+        delete view;
+        return;
+    }
+    // Qt may be inside this view's own event or signal: its deletion waits for Qt's event loop.
+    // The focus leaves it first, as deletion would take it, rather than passing to a neighbour.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && (focus == view || view->isAncestorOf(focus)))
+        focus->clearFocus();
+    view->hide();
+    view->deleteLater();
 }
 
 void TControl::ParentWindowReady() { MakeView(); }
