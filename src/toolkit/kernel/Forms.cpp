@@ -127,13 +127,14 @@ void TCustomForm::TextChanged() {
 }
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control && control->Destroying()) return;  // it could not tell us when it is gone
     FActiveControl = control;
     FreeNotification(control);
     if (control && Showing() && control->CanFocus()) SetFocusedControl(control);
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
-    if (!control) return;
+    if (!control || control->Destroying()) return;
     if (control->CanFocus())
         SetFocusedControl(control);
     else if (!Showing()) {
@@ -152,7 +153,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
 
 void TCustomForm::SetFocusedControl(TWinControl* control) {
     if (control == FFocusedControl) return;
-    if (control && control->Destroying()) return;
+    if (control && control->Destroying()) return;  // it could not tell us when it is gone
     TWinControl* previous = FFocusedControl;
     const TWeakRef<TWinControl> previousRef(previous);
     const TWeakRef<TCustomForm> self(this);
