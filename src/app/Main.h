@@ -57,6 +57,9 @@ public:
     // Asks the desktop's telephony to call `destination`.
     void dial(const QString& destination, const QString& calledParty);
 
+protected:
+    ~TForm1() override = default;
+
 private:
     void CreateLayout();
     void BindEvents();

@@ -75,6 +75,11 @@ struct LookupCase {
     const char* expected;
 };
 
+// Short case names in test listings; the row's name is already in the test's name.
+void PrintTo(const LookupCase& c, std::ostream* out) {
+    *out << "page " << c.page << " of " << c.totalPages << ", mode " << c.pageMode;
+}
+
 class LookupTable : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(LookupTable, GivesFrontThenBackOfTheSheet) {
@@ -112,6 +117,10 @@ struct BadTotalCase {
     int pageMode;
     int totalPages;
 };
+
+void PrintTo(const BadTotalCase& c, std::ostream* out) {
+    *out << c.totalPages << " pages, mode " << c.pageMode;
+}
 
 class NotAPaddedCount : public ::testing::TestWithParam<BadTotalCase> {};
 

@@ -14,6 +14,11 @@ struct PadCase {
     Padding expected;
 };
 
+// Short case names in test listings; the row's name is already in the test's name.
+void PrintTo(const PadCase& c, std::ostream* out) {
+    *out << c.entered << " entered, mode " << c.pageMode;
+}
+
 class PadPageCountTable : public ::testing::TestWithParam<PadCase> {};
 
 TEST_P(PadPageCountTable, GivesBlankPagesPaddedCountAndSheets) {

@@ -19,6 +19,11 @@ struct RunsCase {
     Runs expected;
 };
 
+// Short case names in test listings; the row's name is already in the test's name.
+void PrintTo(const RunsCase& c, std::ostream* out) {
+    *out << c.pages << " pages, mode " << c.pageMode;
+}
+
 class GetPagesTable : public ::testing::TestWithParam<RunsCase> {};
 
 TEST_P(GetPagesTable, GivesBothRuns) {

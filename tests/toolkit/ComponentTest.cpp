@@ -14,10 +14,10 @@ class TWatcher : public TComponent {
 public:
     TWatcher(TComponent* owner, std::string name, Log& log)
         : TComponent(owner), FName(std::move(name)), FLog(log) {}
-    ~TWatcher() override { FLog.push_back(FName + " destroyed"); }
     TComponent* Watched = nullptr;
 
 protected:
+    ~TWatcher() override { FLog.push_back(FName + " destroyed"); }
     void Notification(TComponent* component, TOperation operation) override {
         TComponent::Notification(component, operation);
         if (operation == opRemove && component == Watched) {

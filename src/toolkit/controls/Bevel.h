@@ -12,6 +12,7 @@ public:
     void SetShape(TBevelShape shape);
 
 protected:
+    ~TBevel() override = default;
     void Paint() override;
 
 private:

@@ -20,6 +20,7 @@ public:
     void Click() override;
 
 protected:
+    ~TBitBtn() override = default;
     void SyncView() override;
 
 private:

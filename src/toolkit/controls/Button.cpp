@@ -18,7 +18,7 @@ QWidget* TButton::CreateView(QWidget* parentView) {
     auto* button = new QPushButton(parentView);
     // Enter presses the focused button, as Space does.
     button->setAutoDefault(true);
-    QObject::connect(button, &QPushButton::clicked, button, [this] { Click(); });
+    ConnectView(button, &QPushButton::clicked, [this] { Click(); });
     return button;
 }
 

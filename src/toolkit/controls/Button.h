@@ -21,6 +21,7 @@ public:
     void Click() override;
 
 protected:
+    ~TButton() override = default;
     QWidget* CreateView(QWidget* parentView) override;
     void SyncView() override;
     void TextChanged() override;

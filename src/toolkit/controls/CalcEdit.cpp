@@ -113,8 +113,14 @@ void TRxCalcEdit::ButtonClick() {
     TComboEdit::ButtonClick();
     if (!View() || ReadOnly()) return;
     if (!FCalculator)
-        FCalculator = new TCalculatorPopup(View(), [this](double value) { SetValue(value); });
+        FCalculator =
+            new TCalculatorPopup(View(), [this](double value) { React([&] { SetValue(value); }); });
     FCalculator->Popup(Value());
+}
+
+void TRxCalcEdit::ViewDropped() {
+    TComboEdit::ViewDropped();
+    FCalculator = nullptr;
 }
 
 QWidget* TRxCalcEdit::CalculatorPopup() const {

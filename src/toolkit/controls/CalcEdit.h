@@ -29,11 +29,13 @@ public:
     QWidget* CalculatorPopup() const;
 
 protected:
+    ~TRxCalcEdit() override = default;
     void CMEnter(TMessage& message) override;
     void CMExit(TMessage& message) override;
     void Change() override;
     bool AcceptsText(const QString& text) const override;
     Qt::Alignment TextAlignment() const override;
+    void ViewDropped() override;
 
 private:
     double Bounded(double value) const;

@@ -41,10 +41,12 @@ void TComboEdit::MakeButton() {
     FButton = new QToolButton(View());
     FButton->setFocusPolicy(Qt::NoFocus);
     FButton->setCursor(Qt::ArrowCursor);
-    QObject::connect(FButton, &QToolButton::clicked, FButton, [this] { ButtonClick(); });
+    ConnectView(FButton.data(), &QToolButton::clicked, [this] { ButtonClick(); });
     WatchViewPart(FButton);
     FButton->show();
 }
+
+void TComboEdit::ViewDropped() { FButton = nullptr; }
 
 void TComboEdit::SyncView() {
     TCustomEdit::SyncView();

@@ -31,10 +31,12 @@ public:
     TNotifyEvent OnButtonClick;
 
 protected:
+    ~TComboEdit() override = default;
     void SyncView() override;
     void BoundsChanged() override;
     bool ViewEvent(QObject* watched, QEvent* event) override;
     bool TypingAllowed() const override { return TCustomEdit::TypingAllowed() && FDirectInput; }
+    void ViewDropped() override;
 
 private:
     void MakeButton();

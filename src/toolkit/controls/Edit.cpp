@@ -118,9 +118,9 @@ QWidget* TCustomEdit::CreateView(QWidget* parentView) {
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setValidator(new TEditValidator(this, edit));
     const auto selectionFromView = [this] { SelectionFromView(); };
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { TextFromView(); });
-    QObject::connect(edit, &QLineEdit::selectionChanged, edit, selectionFromView);
-    QObject::connect(edit, &QLineEdit::cursorPositionChanged, edit, selectionFromView);
+    ConnectView(edit, &QLineEdit::textChanged, [this] { TextFromView(); });
+    ConnectView(edit, &QLineEdit::selectionChanged, selectionFromView);
+    ConnectView(edit, &QLineEdit::cursorPositionChanged, selectionFromView);
     return edit;
 }
 

@@ -45,6 +45,7 @@ public:
     TNotifyEvent OnChange;
 
 protected:
+    ~TCustomEdit() override = default;
     void CMEnter(TMessage& message) override;
     QWidget* CreateView(QWidget* parentView) override;
     void SyncView() override;
@@ -90,4 +91,7 @@ private:
 class TEdit : public TCustomEdit {
 public:
     explicit TEdit(TComponent* owner) : TCustomEdit(owner) {}
+
+protected:
+    ~TEdit() override = default;
 };

@@ -12,6 +12,7 @@ public:
     void SetPicture(const QPixmap& picture);
 
 protected:
+    ~TImage() override = default;
     void Paint() override;
 
 private:

@@ -34,6 +34,7 @@ public:
     TRect TextRunRect(int first, int length) const;
 
 protected:
+    ~TCustomLabel() override = default;
     void Notification(TComponent* component, TOperation operation) override;
     void Paint() override;
     void TextChanged() override;
@@ -74,4 +75,7 @@ private:
 class TLabel : public TCustomLabel {
 public:
     explicit TLabel(TComponent* owner) : TCustomLabel(owner) {}
+
+protected:
+    ~TLabel() override = default;
 };

@@ -49,10 +49,7 @@ void TRadioGroup::CheckButtons() {
     }
 }
 
-QWidget* TRadioGroup::CreateView(QWidget* parentView) {
-    FButtons.clear();
-    return new QGroupBox(parentView);
-}
+QWidget* TRadioGroup::CreateView(QWidget* parentView) { return new QGroupBox(parentView); }
 
 void TRadioGroup::SyncView() {
     TWinControl::SyncView();
@@ -83,7 +80,7 @@ void TRadioGroup::MakeButtons() {
     for (int i = 0; i < FItems.size(); ++i) {
         auto* button = new TRadioItem(FItems[i], View());
         WatchViewPart(button);
-        QObject::connect(button, &QRadioButton::clicked, button, [this, i] { ButtonClicked(i); });
+        ConnectView(button, &QRadioButton::clicked, [this, i] { ButtonClicked(i); });
         button->show();
         FButtons.push_back(button);
     }

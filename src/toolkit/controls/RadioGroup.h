@@ -20,11 +20,13 @@ public:
     void SetItemIndex(int index);
 
 protected:
+    ~TRadioGroup() override = default;
     QWidget* CreateView(QWidget* parentView) override;
     void SyncView() override;
     void TextChanged() override;
     void BoundsChanged() override;
     void FocusView() override;
+    void ViewDropped() override { FButtons.clear(); }
 
 private:
     void MakeButtons();

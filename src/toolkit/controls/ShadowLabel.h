@@ -16,6 +16,7 @@ public:
     void SetShadowPos(TShadowPosition value);
 
 protected:
+    ~TRxLabel() override = default;
     void DoDrawText(TRect& rect, UINT flags) override;
     // Clear of the shadow.
     TRect TextArea(const TRect& rect) const override;

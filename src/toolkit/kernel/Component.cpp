@@ -2,11 +2,20 @@
 
 #include <algorithm>
 #include <cassert>
+#include <utility>
+
+#include "Errors.h"
 
 namespace {
+
 void Erase(std::vector<TComponent*>& list, TComponent* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
+
+// Everything runs on the one user-interface thread, so plain globals serve.
+int reactionDepth = 0;
+std::vector<TComponent*> freedInReaction;  // torn down, memory still held
+
 }  // namespace
 
 TComponent::TComponent(TComponent* owner) {
@@ -14,30 +23,58 @@ TComponent::TComponent(TComponent* owner) {
 }
 
 TComponent::~TComponent() {
-    // A bare delete still frees the owned components and detaches from the owner; derived
-    // parts are already gone by now, which is why Free is the way to destroy a component.
-    if (!FTornDown) TComponent::BeforeDestruction();
+    FDestroying = true;
+    TComponent::BeforeDestruction();  // nothing left to do unless a constructor threw
 }
 
 void TComponent::Free(TComponent* component) {
-    if (!component) return;
-    component->BeforeDestruction();
-    delete component;
+    if (!component || component->FDestroying) return;
+    component->FDestroying = true;
+    try {
+        component->BeforeDestruction();
+    } catch (...) {
+        // What a derived part did not finish, its destructor does.
+        HandleException(component);
+    }
+    if (reactionDepth > 0)
+        freedInReaction.push_back(component);
+    else
+        delete component;
 }
 
 void TComponent::BeforeDestruction() {
-    if (FTornDown) return;
-    FTornDown = true;
     FDestroying = true;
     // Whoever asked to hear of our end hears of it while we are still whole.
     while (!FFreeNotifies.empty()) {
         TComponent* listener = FFreeNotifies.back();
         FFreeNotifies.pop_back();
         Erase(listener->FFreeNotifies, this);
-        listener->Notification(this, opRemove);
+        try {
+            listener->Notification(this, opRemove);
+        } catch (...) {
+            HandleException(this);
+        }
     }
-    while (!FComponents.empty()) Free(FComponents.back());
-    if (FOwner) FOwner->RemoveComponent(this);
+    while (!FComponents.empty()) {
+        TComponent* owned = FComponents.back();
+        if (owned->FDestroying)
+            RemoveComponent(owned);  // its own teardown is under way further up the stack
+        else
+            Free(owned);
+    }
+    if (TComponent* owner = std::exchange(FOwner, nullptr)) {
+        Erase(owner->FComponents, this);
+        try {
+            owner->Notification(this, opRemove);
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+}
+
+std::weak_ptr<const void> TComponent::Life() const {
+    if (!FLife) FLife = std::make_shared<const bool>(true);
+    return FLife;
 }
 
 TComponent* TComponent::FindComponent(const QString& name) const {
@@ -48,6 +85,8 @@ TComponent* TComponent::FindComponent(const QString& name) const {
 
 void TComponent::FreeNotification(TComponent* component) {
     if (!component || component == this) return;
+    // One that is going has told its listeners already and would never tell a new one.
+    if (FDestroying || component->FDestroying) return;
     if (std::find(FFreeNotifies.begin(), FFreeNotifies.end(), component) == FFreeNotifies.end())
         FFreeNotifies.push_back(component);
     if (std::find(component->FFreeNotifies.begin(), component->FFreeNotifies.end(), this) ==
@@ -75,3 +114,14 @@ void TComponent::RemoveComponent(TComponent* component) {
     Erase(FComponents, component);
     component->FOwner = nullptr;
 }
+
+TReactionScope::TReactionScope() { ++reactionDepth; }
+
+TReactionScope::~TReactionScope() {
+    if (--reactionDepth > 0) return;
+    // Destructors of what goes now may free more; that goes at once, as no scope is open.
+    std::vector<TComponent*> freed = std::exchange(freedInReaction, {});
+    for (TComponent* component : freed) delete component;
+}
+
+bool TReactionScope::Open() { return reactionDepth > 0; }

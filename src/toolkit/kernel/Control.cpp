@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,16 +19,24 @@ int Painting = 0;
 }  // namespace
 
 bool TViewBridge::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonDblClick) {
-        // The layer knows no double click: Qt's double-click event stands where the second press
-        // would, and the control takes it as that press. What it leaves goes on to the view.
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
-                          mouse->globalPosition(), mouse->button(), mouse->buttons(),
-                          mouse->modifiers(), mouse->pointingDevice());
-        return FControl->ViewEvent(watched, &press);
-    }
-    return FControl->ViewEvent(watched, event);
+    // A control that is going no longer reacts; its view is about to go too.
+    if (FControl->Destroying()) return false;
+    bool eaten = true;  // an event whose reaction failed goes no further
+    FControl->React([&] {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            // The layer knows no double click: Qt's double-click event stands where the second
+            // press would, and the control takes it as that press. What it leaves goes on to
+            // the view.
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            QMouseEvent press(QEvent::MouseButtonPress, mouse->position(), mouse->scenePosition(),
+                              mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                              mouse->modifiers(), mouse->pointingDevice());
+            eaten = FControl->ViewEvent(watched, &press);
+        } else {
+            eaten = FControl->ViewEvent(watched, event);
+        }
+    });
+    return eaten;
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -35,6 +44,11 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
         if (!FSettingParentFont) FParentFont = false;
         FontChanged();
     });
+}
+
+TControl::~TControl() {
+    MarkDestroying();
+    TControl::BeforeDestruction();  // nothing left to do unless a constructor threw
 }
 
 void TControl::BeforeDestruction() {
@@ -45,10 +59,10 @@ void TControl::BeforeDestruction() {
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
-    if (FParent) {
-        DropView();
-        FParent->RemoveControl(this);
-    }
+    if (parent && (Destroying() || parent->Destroying())) return;
+    // A view made before, even one made without a parent, belongs to the old place.
+    DropView();
+    if (FParent) FParent->RemoveControl(this);
     FParent = parent;
     if (!FParent) return;
     FParent->InsertControl(this);
@@ -191,7 +205,7 @@ void TControl::Repaint() {
 }
 
 void TControl::MakeView() {
-    if (FView) return;
+    if (FView || Destroying()) return;
     QWidget* parentView = FParent ? FParent->FView.data() : nullptr;
     if (FParent && !parentView) return;
     FView = CreateView(parentView);
@@ -204,10 +218,27 @@ void TControl::MakeView() {
 }
 
 void TControl::DropView() {
+    for (const QMetaObject::Connection& connection : FViewConnections)
+        QObject::disconnect(connection);
+    FViewConnections.clear();
     // A view that goes while it has the focus is still told it loses it, when it is half gone:
-    // the control must not hear of that.
+    // the control must not hear of that. Qt skips a filter that is gone, even one running now.
     delete FBridge.data();
-    delete FView.data();  // takes the children's views along
+    QWidget* view = FView.data();
+    FView = nullptr;
+    if (!view) return;
+    ViewDropped();
+    if (!TReactionScope::Open()) {
+        delete view;  // takes the children's views along
+        return;
+    }
+    // Qt may be inside this view's own event or signal: its deletion waits for Qt's event loop.
+    // The focus leaves it first, as deletion would take it, rather than passing to a neighbour.
+    if (QWidget* focus = QApplication::focusWidget();
+        focus && (focus == view || view->isAncestorOf(focus)))
+        focus->clearFocus();
+    view->hide();
+    view->deleteLater();
 }
 
 void TControl::ParentWindowReady() { MakeView(); }

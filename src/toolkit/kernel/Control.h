@@ -5,8 +5,10 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <vector>
 
 #include "Component.h"
+#include "Errors.h"
 #include "Graphics.h"
 
 class QEvent;
@@ -25,6 +27,8 @@ public:
     explicit TControl(TComponent* owner);
 
     TWinControl* Parent() const { return FParent; }
+    // Moves the control, and the view it had, to `parent`; without a parent it has no view.
+    // Ignored while either is going (a control may still leave its parent then).
     virtual void SetParent(TWinControl* parent);
     TCustomForm* ParentForm() const;
 
@@ -87,6 +91,7 @@ public:
     QWidget* View() const { return FView; }
 
 protected:
+    ~TControl() override;
     void BeforeDestruction() override;
 
     virtual void TextChanged() {}
@@ -100,13 +105,29 @@ protected:
     virtual QWidget* CreateView(QWidget* parentView) = 0;
     virtual void SyncView();
     void MakeView();
-    void DropView();
+    // The view stops talking to the control at once. It goes at once too, unless Qt may still
+    // be delivering to it (a TReactionScope is open); then it is hidden and goes when Qt is done.
+    virtual void DropView();
+    // The view has just been dropped: forget the parts made inside it.
+    virtual void ViewDropped() {}
     // The parent has just got a window (or this control a new parent that has one).
     virtual void ParentWindowReady();
     // Qt events of the view and of its parts, all in one place; true eats the event.
     virtual bool ViewEvent(QObject* watched, QEvent* event);
     // Watches `object` on behalf of this control (the view itself is watched already).
     void WatchViewPart(QObject* object);
+    // Runs `reaction` to something Qt reported (an event, a signal, a pop-up's result) inside a
+    // TReactionScope. An exception goes to HandleException with this control as the sender
+    // instead of on into Qt; false then.
+    template <class F>
+    bool React(F&& reaction);
+    // Connects a signal of the view, or of a part of it, to `reaction`, run as React runs it.
+    // The connection goes with the view.
+    template <class Sender, class Signal, class F>
+    void ConnectView(Sender* sender, Signal signal, F reaction) {
+        FViewConnections.push_back(
+            QObject::connect(sender, signal, sender, [this, reaction] { React(reaction); }));
+    }
 
     bool FMouseInControl = false;
 
@@ -137,7 +158,20 @@ private:
     bool FShowHint = false;
     QPointer<QWidget> FView;
     QPointer<QObject> FBridge;
+    std::vector<QMetaObject::Connection> FViewConnections;
 };
+
+template <class F>
+bool TControl::React(F&& reaction) {
+    const TReactionScope scope;
+    try {
+        reaction();
+        return true;
+    } catch (...) {
+        HandleException(this);
+        return false;
+    }
+}
 
 // A control without a window of its own: it paints itself on a canvas.
 class TGraphicControl : public TControl {
@@ -145,6 +179,7 @@ public:
     explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
 
 protected:
+    ~TGraphicControl() override = default;
     TCanvas& Canvas() { return FCanvas; }
     // Draws the control on the canvas. Called outside a paint event it draws nothing: a control
     // that wants to be painted at once calls Repaint.

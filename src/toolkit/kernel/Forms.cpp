@@ -9,15 +9,71 @@
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <cstdio>
+
+#include "Errors.h"
 
 TApplication* Application = nullptr;
+
+// The loop of a modal showing, and the result it ends with should the form go during it.
+struct TModalLoop {
+    QEventLoop Loop;
+    TModalResult Result = mrNone;
+};
+
+namespace {
+
+// What a handler threw that is not a std::exception.
+struct EUnknown : std::runtime_error {
+    EUnknown() : std::runtime_error("Unknown exception") {}
+};
+
+void WriteException(const std::exception& error) {
+    std::fprintf(stderr, "%s\n", error.what());
+    std::fflush(stderr);
+}
+
+// Calls `report` with the exception being handled, whatever was thrown.
+template <class F>
+void ReportCurrentException(F report) {
+    if (!std::current_exception()) return;
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        report(error);
+    } catch (...) {
+        report(EUnknown());
+    }
+}
+
+// Stands in for a released form in Qt's deferred deletion, which comes round once control is
+// back in the event loop that was running when the release was asked for.
+class TFormReleaser : public QObject {
+public:
+    explicit TFormReleaser(TCustomForm* form)
+        : QObject(QCoreApplication::instance()), FForm(form) {}
+    ~TFormReleaser() override { TComponent::Free(FForm.Get()); }
+
+private:
+    TWeakRef<TCustomForm> FForm;  // someone may have freed the form first
+};
+
+}  // namespace
 
 TCustomForm::TCustomForm(TComponent* owner) : TWinControl(owner) {
     SetVisible(false);  // forms are made hidden and shown on demand
 }
 
+TCustomForm::~TCustomForm() {
+    MarkDestroying();
+    TCustomForm::BeforeDestruction();  // nothing left to do unless a constructor threw
+}
+
 void TCustomForm::BeforeDestruction() {
-    if (FModalLoop) FModalLoop->quit();
+    if (TModalLoop* modal = std::exchange(FModalLoop, nullptr)) {
+        modal->Result = FModalResult != mrNone ? FModalResult : mrCancel;
+        modal->Loop.quit();
+    }
     FActiveControl = nullptr;
     FFocusedControl = nullptr;
     TWinControl::BeforeDestruction();
@@ -126,13 +182,14 @@ void TCustomForm::TextChanged() {
 }
 
 void TCustomForm::SetActiveControl(TWinControl* control) {
+    if (control && control->Destroying()) return;  // it could not tell us when it is gone
     FActiveControl = control;
     FreeNotification(control);
     if (control && Showing() && control->CanFocus()) SetFocusedControl(control);
 }
 
 void TCustomForm::FocusControl(TWinControl* control) {
-    if (!control) return;
+    if (!control || control->Destroying()) return;
     if (control->CanFocus())
         SetFocusedControl(control);
     else if (!Showing()) {
@@ -151,17 +208,43 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
 
 void TCustomForm::SetFocusedControl(TWinControl* control) {
     if (control == FFocusedControl) return;
+    if (control && control->Destroying()) return;  // it could not tell us when it is gone
     TWinControl* previous = FFocusedControl;
+    const TWeakRef<TWinControl> previousRef(previous);
+    const TWeakRef<TCustomForm> self(this);
     FFocusedControl = control;
     FActiveControl = control;
     FreeNotification(control);
-    if (previous) previous->Deliver(CM_EXIT);
-    // A handler may have moved the focus again meanwhile; the last move wins.
-    if (control && FFocusedControl == control) control->Deliver(CM_ENTER);
-    if (control && FFocusedControl == control && control->View()) {
-        QWidget* focus = QApplication::focusWidget();
-        if (focus != control->View() && !control->View()->isAncestorOf(focus)) control->FocusView();
+    if (previous) {
+        try {
+            previous->Deliver(CM_EXIT);
+        } catch (...) {
+            // A control that refuses to be left keeps the focus, in the layer and in Qt.
+            if (self && FFocusedControl == control) {
+                TWinControl* keeper =
+                    previousRef && !previousRef->Destroying() ? previousRef.Get() : nullptr;
+                FFocusedControl = keeper;
+                FActiveControl = keeper;
+                if (keeper) FocusInView(keeper);
+            }
+            throw;
+        }
     }
+    // Handlers may have freed the form, or moved the focus again meanwhile: the last move wins.
+    if (!self || !control || FFocusedControl != control) return;
+    try {
+        control->Deliver(CM_ENTER);
+    } catch (...) {
+        if (self && FFocusedControl == control) FocusInView(control);  // it did get the focus
+        throw;
+    }
+    if (self && FFocusedControl == control) FocusInView(control);
+}
+
+void TCustomForm::FocusInView(TWinControl* control) {
+    if (!control->View()) return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != control->View() && !control->View()->isAncestorOf(focus)) control->FocusView();
 }
 
 std::vector<TWinControl*> TCustomForm::FocusOrder() const {
@@ -206,6 +289,7 @@ void TCustomForm::Show() { SetVisible(true); }
 void TCustomForm::VisibleChanged() {
     if (Visible()) {
         HandleNeeded();
+        if (!View()) return;  // going: no window is made any more
         PlaceOnShow();
         View()->show();
         PlaceFromView();  // the frame is known now
@@ -247,29 +331,42 @@ void TCustomForm::FocusActiveControl() {
 }
 
 TModalResult TCustomForm::ShowModal() {
+    // A shown form would not be modal, and a second loop would leave the first one unending.
+    if (Visible() || FModalLoop) throw EInvalidOperation("Cannot make a visible window modal");
+    if (Destroying()) throw EInvalidOperation("Cannot show a window that is being destroyed");
     FModalResult = mrNone;
     // The window active before gets the activation back at the end, as from any dialog.
     const QPointer<QWidget> previous = QApplication::activeWindow();
-    HandleNeeded();
-    View()->setWindowModality(Qt::ApplicationModal);
-    Show();
-    if (FModalResult == mrNone) {
-        QEventLoop loop;
-        FModalLoop = &loop;
-        loop.exec();
-        FModalLoop = nullptr;
+    // Handlers run from here on may free the form; after them only `modal` is sure to be there.
+    const TWeakRef<TCustomForm> self(this);
+    const auto gone = [&] { return !self || self->Destroying(); };
+    TModalLoop modal;
+    FModalLoop = &modal;
+    const auto finish = [&] {
+        if (!gone()) {
+            FModalLoop = nullptr;
+            modal.Result = FModalResult;
+            Hide();
+            if (View()) View()->setWindowModality(Qt::NonModal);
+        }
+        if (previous && previous->isVisible()) previous->activateWindow();
+    };
+    try {
+        HandleNeeded();
+        View()->setWindowModality(Qt::ApplicationModal);
+        Show();
+        if (!gone() && FModalResult == mrNone) modal.Loop.exec();
+    } catch (...) {
+        finish();
+        throw;
     }
-    if (!Destroying()) {
-        Hide();
-        if (View()) View()->setWindowModality(Qt::NonModal);
-        if (previous && previous != View() && previous->isVisible()) previous->activateWindow();
-    }
-    return FModalResult;
+    finish();
+    return modal.Result;
 }
 
 void TCustomForm::SetModalResult(TModalResult value) {
     FModalResult = value;
-    if (FModalLoop && value != mrNone) FModalLoop->quit();
+    if (FModalLoop && value != mrNone) FModalLoop->Loop.quit();
 }
 
 void TCustomForm::Close() {
@@ -279,6 +376,11 @@ void TCustomForm::Close() {
     }
     Hide();
     if (Application && Application->MainForm() == this) Application->Terminate();
+}
+
+void TCustomForm::Release() {
+    if (Destroying()) return;
+    (new TFormReleaser(this))->deleteLater();
 }
 
 void TCustomForm::Activate() {
@@ -322,9 +424,29 @@ bool TCustomForm::ViewEvent(QObject* watched, QEvent* event) {
 TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 
 TApplication::~TApplication() {
+    // The forms go while they can still reach the application object.
+    MarkDestroying();
     TComponent::BeforeDestruction();
     if (Application == this) Application = nullptr;
 }
+
+void TApplication::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FMainForm) FMainForm = nullptr;
+}
+
+void TApplication::HandleException(TComponent* sender) {
+    ReportCurrentException([&](const std::exception& error) {
+        if (!OnException) return ShowException(error);
+        try {
+            OnException(sender, error);
+        } catch (...) {
+            ReportCurrentException(WriteException);  // the handler of errors failed itself
+        }
+    });
+}
+
+void TApplication::ShowException(const std::exception& error) { WriteException(error); }
 
 void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
@@ -359,4 +481,9 @@ void ApplyApplicationTitle(QWidget* window) {
     // The icon text is what desktops show for a window in their task bars.
     if (Application && !Application->Title().isEmpty())
         window->setWindowIconText(Application->Title());
+}
+
+void HandleException(TComponent* sender) {
+    if (Application) return Application->HandleException(sender);
+    ReportCurrentException(WriteException);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Forms (top-level windows) and the application object.
 #include <QIcon>
+#include <exception>
 #include <functional>
 #include <memory>
 
 #include "WinControl.h"
 
-class QEventLoop;
+struct TModalLoop;
 
 enum TPosition { poDesigned, poScreenCenter };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
@@ -47,8 +48,14 @@ public:
     void DefocusControl(TControl* control);
 
     void Show();
+    // Shows the form and runs events until ModalResult is set or the form goes (mrCancel then,
+    // unless a result was set). Throws EInvalidOperation for a form already shown or modal.
     TModalResult ShowModal();
     void Close();
+    // Frees the form once control is back in the event loop that was running when it was asked
+    // for, after the handler that asked (and every other of the form) has returned. For a handler
+    // that wants its own form gone.
+    void Release();
     bool Modal() const { return FModalLoop != nullptr; }
     TModalResult ModalResult() const { return FModalResult; }
     void SetModalResult(TModalResult value);
@@ -56,6 +63,7 @@ public:
     TNotifyEvent OnActivate;
 
 protected:
+    ~TCustomForm() override;
     void BeforeDestruction() override;
     void Notification(TComponent* component, TOperation operation) override;
     QWidget* CreateView(QWidget* parentView) override;
@@ -75,6 +83,8 @@ private:
     void FocusActiveControl();
     std::vector<TWinControl*> FocusOrder() const;
     bool DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers);
+    // Gives `control`'s view the Qt focus unless the focus is in it already.
+    static void FocusInView(TWinControl* control);
 
     int FClientWidth = 0;
     int FClientHeight = 0;
@@ -86,14 +96,20 @@ private:
     bool FPlaced = false;
     bool FPlacing = false;  // the window is being moved or sized to the form's place
     TModalResult FModalResult = mrNone;
-    QEventLoop* FModalLoop = nullptr;
+    TModalLoop* FModalLoop = nullptr;
 };
 
 class TForm : public TCustomForm {
 public:
     explicit TForm(TComponent* owner) : TCustomForm(owner) {}
+
+protected:
+    ~TForm() override = default;
 };
 
+using TExceptionEvent = std::function<void(TComponent* sender, const std::exception& error)>;
+
+// The root of ownership: it may live on the stack, and frees the forms it owns when it goes.
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -104,7 +120,8 @@ public:
     void SetTitle(const QString& value);
     TCustomForm* MainForm() const { return FMainForm; }
 
-    // Creates a form owned by the application; the first one becomes the main form.
+    // Creates a form owned by the application; the first one becomes the main form. A
+    // constructor that throws leaves `reference` as it was, and the form torn down whole.
     template <class T>
     void CreateForm(T*& reference) {
         reference = new T(this);
@@ -115,6 +132,16 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
+
+    // Call inside a catch: hands the exception to OnException, or to ShowException without one.
+    // Nothing escapes, and the program carries on.
+    void HandleException(TComponent* sender);
+    // Writes the message to standard error.
+    void ShowException(const std::exception& error);
+    TExceptionEvent OnException;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     QString FTitle;

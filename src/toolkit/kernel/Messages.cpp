@@ -1,9 +1,11 @@
 #include "Messages.h"
 
 #include <cassert>
+#include <cstdint>
+#include <limits>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "Errors.h"
 #include "Window.h"
@@ -11,15 +13,62 @@
 struct TProcEntry {
     TWndMethod Method;
     TWndFunction Function = nullptr;
+    bool Freed = false;  // freed during a call, to be released when the outermost returns
 };
 
 namespace {
 
 // Everything runs on the one user-interface thread, so plain globals serve.
 DWORD lastError = 0;
-std::unordered_set<TWindow*>& LiveWindows() {
-    static std::unordered_set<TWindow*> windows;
-    return windows;
+
+int callDepth = 0;
+std::vector<TProcEntry*> freedDuringCalls;
+
+// Counts the calls under way; the entries freed meanwhile go when the outermost one ends.
+class TCallScope {
+public:
+    TCallScope() { ++callDepth; }
+    ~TCallScope() {
+        if (--callDepth > 0) return;
+        for (TProcEntry* entry : std::exchange(freedDuringCalls, {})) delete entry;
+    }
+    TCallScope(const TCallScope&) = delete;
+    TCallScope& operator=(const TCallScope&) = delete;
+};
+
+// The handle table: a handle is a slot's index with the slot's generation, which moves on each
+// time the slot is released, as in a classic user-handle table. A slot whose generation would
+// wrap round is retired, so a handle is never handed out twice.
+struct TWindow {
+    WNDPROC Proc = nullptr;
+    TWinControl* Control = nullptr;
+    bool RefusesNewProc = false;  // set by tests to exercise failure paths
+};
+
+struct TSlot {
+    TWindow Window;
+    std::uint32_t Generation = 1;
+    bool Used = false;
+};
+
+static_assert(sizeof(std::uintptr_t) >= 8, "a handle holds a 32-bit index and generation");
+
+std::vector<TSlot> slots;
+std::vector<std::uint32_t> freeSlots;
+
+HWND MakeHandle(std::uint32_t index, std::uint32_t generation) {
+    // The index is stored plus one, so that no handle is null.
+    const std::uintptr_t value = (std::uintptr_t{generation} << 32) | (std::uintptr_t{index} + 1);
+    return reinterpret_cast<HWND>(value);
+}
+
+TWindow* Lookup(HWND handle) {
+    const auto value = reinterpret_cast<std::uintptr_t>(handle);
+    const auto stored = static_cast<std::uint32_t>(value);
+    if (stored == 0 || stored > slots.size()) return nullptr;
+    TSlot& slot = slots[stored - 1];
+    const bool current = slot.Used && slot.Generation == static_cast<std::uint32_t>(value >> 32);
+    return current ? &slot.Window : nullptr;
 }
 
 // Entries that stay installed in a window until it goes (FreeObjectInstanceWithWindow).
@@ -50,10 +99,20 @@ WNDPROC MakeProcInstance(TWndFunction function) {
     return entry;
 }
 
-void FreeObjectInstance(WNDPROC entry) { delete entry; }
+void FreeObjectInstance(WNDPROC entry) {
+    if (!entry || entry->Freed) return;
+    if (callDepth == 0) {
+        delete entry;
+        return;
+    }
+    // It may be the very entry running now, and its method must outlive the call.
+    entry->Freed = true;
+    freedDuringCalls.push_back(entry);
+}
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!proc) return 0;
+    if (!proc || proc->Freed) return 0;
+    const TCallScope scope;
     if (proc->Function) return proc->Function(window, msg, wParam, lParam);
     TMessage message{msg, wParam, lParam, 0};
     proc->Method(message);
@@ -61,55 +120,76 @@ LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT msg, WPARAM wParam, LPAR
 }
 
 LRESULT SendMessageA(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!IsWindow(window)) {
+    const TWindow* record = Lookup(window);
+    if (!record) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return CallWindowProcA(window->Proc, window, msg, wParam, lParam);
+    return CallWindowProcA(record->Proc, window, msg, wParam, lParam);
 }
 
 LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR newLong) {
-    if (!IsWindow(window)) {
+    TWindow* record = Lookup(window);
+    if (!record) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    if (index != GWL_WNDPROC || window->RefusesNewProc || newLong == 0) {
+    if (index != GWL_WNDPROC || record->RefusesNewProc || newLong == 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return 0;
     }
-    auto* replaced = std::exchange(window->Proc, reinterpret_cast<WNDPROC>(newLong));
+    auto* replaced = std::exchange(record->Proc, reinterpret_cast<WNDPROC>(newLong));
     return reinterpret_cast<LONG_PTR>(replaced);
 }
 
 LONG_PTR GetWindowLongA(HWND window, int index) {
-    if (!IsWindow(window) || index != GWL_WNDPROC) {
-        SetLastError(IsWindow(window) ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
+    const TWindow* record = Lookup(window);
+    if (!record || index != GWL_WNDPROC) {
+        SetLastError(record ? ERROR_ACCESS_DENIED : ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
-    return reinterpret_cast<LONG_PTR>(window->Proc);
+    return reinterpret_cast<LONG_PTR>(record->Proc);
 }
 
-bool IsWindow(HWND window) { return window && LiveWindows().contains(window); }
+bool IsWindow(HWND window) { return Lookup(window) != nullptr; }
 
 DWORD GetLastError() { return lastError; }
 void SetLastError(DWORD error) { lastError = error; }
 
 HWND AllocateWindow(TWinControl* control, WNDPROC proc) {
-    auto* window = new TWindow{proc, control, false};
-    LiveWindows().insert(window);
-    return window;
+    std::uint32_t index;
+    if (!freeSlots.empty()) {
+        index = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    TSlot& slot = slots[index];
+    slot.Window = TWindow{proc, control, false};
+    slot.Used = true;
+    return MakeHandle(index, slot.Generation);
 }
 
 void ReleaseWindow(HWND window) {
-    if (!LiveWindows().erase(window)) return;
+    if (!Lookup(window)) return;
     FreeEntriesKeptBy(window);
-    delete window;
+    const auto index = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(window)) - 1;
+    TSlot& slot = slots[index];
+    slot.Used = false;
+    slot.Window = {};
+    if (slot.Generation == std::numeric_limits<std::uint32_t>::max()) return;  // retired
+    ++slot.Generation;
+    freeSlots.push_back(index);
 }
 
-TWinControl* FindControl(HWND window) { return IsWindow(window) ? window->Control : nullptr; }
+TWinControl* FindControl(HWND window) {
+    const TWindow* record = Lookup(window);
+    return record ? record->Control : nullptr;
+}
 
 void SetWindowRefusesNewProc(HWND window, bool refuse) {
-    if (IsWindow(window)) window->RefusesNewProc = refuse;
+    if (TWindow* record = Lookup(window)) record->RefusesNewProc = refuse;
 }
 
 void FreeObjectInstanceWithWindow(HWND window, WNDPROC entry) {

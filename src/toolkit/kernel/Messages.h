@@ -4,10 +4,11 @@
 #include <cstdint>
 #include <functional>
 
-struct TWindow;     // a window: its procedure and the control that owns it
-struct TProcEntry;  // a procedure entry point, plain or bound to an object's method
+struct TWindowHandle;  // never defined: a handle names a window, it is not its address
+struct TProcEntry;     // a procedure entry point, plain or bound to an object's method
 
-using HWND = TWindow*;
+// Unique for the whole run: the handle of a destroyed window never names a newer one.
+using HWND = TWindowHandle*;
 using UINT = std::uint32_t;
 using DWORD = std::uint32_t;
 using WPARAM = std::uintptr_t;
@@ -44,6 +45,8 @@ using TWndFunction = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 WNDPROC MakeObjectInstance(TWndMethod method);
 // An entry point for a plain procedure.
 WNDPROC MakeProcInstance(TWndFunction function);
+// An entry freed while a call is under way (its own, perhaps) is dead at once, as calls to it
+// do nothing, but it is released only when the outermost call returns.
 void FreeObjectInstance(WNDPROC entry);
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -3,25 +3,54 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "Forms.h"
 #include "ViewBridge.h"
 #include "Window.h"
 
+// Runs `action` on each child there was at the start that is still a child when its turn comes:
+// handlers run on the way may parent, move or free controls. False when this control's memory
+// went meanwhile, and nothing more may be done with it.
+template <class F>
+bool TWinControl::ForEachControl(F action) {
+    const std::vector<TControl*> children = FControls;
+    const TWeakRef<TWinControl> self(this);
+    for (TControl* child : children) {
+        if (!self) return false;
+        if (std::find(FControls.begin(), FControls.end(), child) != FControls.end()) action(child);
+    }
+    return static_cast<bool>(self);
+}
+
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {
     FDefWndProc = MakeObjectInstance([this](TMessage& message) { WndProc(message); });
 }
 
+TWinControl::~TWinControl() {
+    MarkDestroying();
+    TWinControl::BeforeDestruction();  // nothing left to do unless a constructor threw
+    FreeObjectInstance(FDefWndProc);   // released later if a message to us is under way
+}
+
 void TWinControl::BeforeDestruction() {
-    if (Destroying()) return;
     DestroyHandle();
+    ReleaseHandle();  // a WM_DESTROY still under way further up the stack left this to us
     // A parent takes its children with it, as their windows lived inside its own.
-    while (!FControls.empty()) TComponent::Free(FControls.back());
+    while (!FControls.empty()) {
+        TControl* child = FControls.back();
+        if (child->Destroying()) {
+            // Its own teardown is under way further up the stack; it must not come back to us.
+            RemoveControl(child);
+            child->FParent = nullptr;
+        } else {
+            TComponent::Free(child);
+        }
+    }
     TControl::BeforeDestruction();
-    FreeObjectInstance(FDefWndProc);
-    FDefWndProc = nullptr;
 }
 
 HWND TWinControl::Handle() {
@@ -30,7 +59,12 @@ HWND TWinControl::Handle() {
 }
 
 void TWinControl::CreateHandle() {
-    if (FParent) FParent->HandleNeeded();
+    if (Destroying()) return;
+    if (FParent) {
+        FParent->HandleNeeded();
+        // A parent that is going, or whose window is, takes no new windows inside its own.
+        if (!FParent->HandleAllocated() || FParent->FHandleGoing) return;
+    }
     if (FHandle) return;  // the parent's new window made ours along with it
     FHandle = AllocateWindow(this, FDefWndProc);
     MakeViews();
@@ -38,7 +72,7 @@ void TWinControl::CreateHandle() {
 
 void TWinControl::MakeViews() {
     MakeView();
-    for (TControl* child : FControls) child->ParentWindowReady();
+    ForEachControl([](TControl* child) { child->ParentWindowReady(); });
 }
 
 void TWinControl::ParentWindowReady() {
@@ -48,18 +82,41 @@ void TWinControl::ParentWindowReady() {
         CreateHandle();
 }
 
+void TWinControl::DropView() {
+    // The children's views live inside this one; each lets go of its own first, so that none
+    // keeps a view that goes with ours.
+    ForEachControl([](TControl* child) { child->DropView(); });
+    TControl::DropView();
+}
+
 void TWinControl::DestroyHandle() {
+    if (!FHandle || FHandleGoing) return;
+    FHandleGoing = true;
+    const TWeakRef<TWinControl> self(this);
+    try {
+        SendMessageA(FHandle, WM_DESTROY, 0, 0);
+    } catch (...) {
+        HandleException(this);
+    }
+    // A handler that freed the control had its teardown release the window already.
+    if (self) ReleaseHandle();
+}
+
+void TWinControl::ReleaseHandle() {
     if (!FHandle) return;
-    Deliver(WM_DESTROY);
-    for (TControl* child : FControls)
+    const bool alive = ForEachControl([](TControl* child) {
         if (auto* windowed = dynamic_cast<TWinControl*>(child)) windowed->DestroyHandle();
+    });
+    if (!alive || !FHandle) return;  // freed, or released, by a handler on the way
     DropView();
-    ReleaseWindow(FHandle);
-    FHandle = nullptr;
+    ReleaseWindow(std::exchange(FHandle, nullptr));
+    FHandleGoing = false;
 }
 
 void TWinControl::Deliver(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (FHandle) SendMessageA(FHandle, msg, wParam, lParam);
+    // After WM_DESTROY the layer tells the window nothing more: it is the last message a hook
+    // hears, even from changes that the hook's own handling of it makes.
+    if (FHandle && !FHandleGoing) SendMessageA(FHandle, msg, wParam, lParam);
 }
 
 void TWinControl::InsertControl(TControl* control) {
@@ -146,9 +203,12 @@ bool TWinControl::ViewEvent(QObject*, QEvent* event) {
         case QEvent::FocusIn: {
             TCustomForm* form = ParentForm();
             if (!form || form == this || form->FocusedControl() == this) return false;
-            FFocusByMouseClick = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+            // Put back even when a handler throws. A handler that frees this control leaves its
+            // memory in place until the reaction to Qt ends (see TReactionScope).
+            const QScopedValueRollback byClick(
+                FFocusByMouseClick,
+                static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
             form->SetFocusedControl(this);
-            FFocusByMouseClick = false;
             return false;
         }
         case QEvent::KeyPress: {
@@ -176,11 +236,11 @@ void TWinControl::FocusView() {
 
 void TWinControl::FontChanged() {
     TControl::FontChanged();
-    for (TControl* child : FControls) child->ParentFontChanged();
+    ForEachControl([](TControl* child) { child->ParentFontChanged(); });
 }
 
 void TWinControl::ColorChanged() {
-    for (TControl* child : FControls) child->ParentColorChanged();
+    ForEachControl([](TControl* child) { child->ParentColorChanged(); });
 }
 
 void TWinControl::EnabledChanged() { Deliver(WM_ENABLE, Enabled() ? 1 : 0); }

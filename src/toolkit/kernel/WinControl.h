@@ -10,9 +10,14 @@ class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner);
 
-    HWND Handle();  // makes the window (and the parents') when there is none
+    // Makes the window (and the parents') when there is none. Once the control or a parent has
+    // begun to go, it makes nothing and gives the window there still is, or null.
+    HWND Handle();
     bool HandleAllocated() const { return FHandle != nullptr; }
     void HandleNeeded() { Handle(); }
+    // WM_DESTROY goes through the window's procedure while the window still exists; then the
+    // children's windows go, and the window itself. An exception from a handler of WM_DESTROY
+    // goes to HandleException, as the window goes all the same.
     void DestroyHandle();
     // The procedure the window starts with: it hands each message to WndProc.
     WNDPROC DefWndProc() const { return FDefWndProc; }
@@ -38,6 +43,7 @@ public:
     void Loaded() override;
 
 protected:
+    ~TWinControl() override;
     void BeforeDestruction() override;
 
     // One switch turns each message into a typed handler; the rest go to DefaultHandler.
@@ -80,10 +86,15 @@ private:
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void CreateHandle();
+    void ReleaseHandle();
     void MakeViews();
+    void DropView() override;
     void ParentWindowReady() override;
+    template <class F>
+    bool ForEachControl(F action);
 
     HWND FHandle = nullptr;
+    bool FHandleGoing = false;  // WM_DESTROY is under way
     WNDPROC FDefWndProc = nullptr;
     std::vector<TControl*> FControls;  // creation order, which is also the order they stack
     std::vector<TWinControl*> FTabList;

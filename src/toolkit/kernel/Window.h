@@ -1,14 +1,8 @@
 #pragma once
-// The layer's side of a window handle: who owns the window and what its procedure is.
+// The layer's side of a window handle: who owns the window.
 #include "Messages.h"
 
 class TWinControl;
-
-struct TWindow {
-    WNDPROC Proc = nullptr;
-    TWinControl* Control = nullptr;
-    bool RefusesNewProc = false;  // set by tests to exercise failure paths
-};
 
 HWND AllocateWindow(TWinControl* control, WNDPROC proc);
 void ReleaseWindow(HWND window);
