@@ -40,6 +40,12 @@ protected:
         QTest::mouseClick(form->BitBtn1->View(), Qt::LeftButton);
         EXPECT_TRUE(acted);
         EXPECT_FALSE(reprint->Visible());
+        // The window system hands the activation back in its own time; the keys of the next
+        // step must find the main window active.
+        if (!application.Terminated()) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(form->View()))
+                << "the main window is active again";
+        }
     }
 
     static QWidget* Focus() { return QApplication::focusWidget(); }

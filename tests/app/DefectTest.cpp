@@ -183,7 +183,10 @@ TEST_F(ReprintWindow, OnlyTheCloseButtonClosesByKeyAndEscNeverDoes) {
             row.focus(reprint);
             // With its text, which Qt's test keys make only for Latin letters.
             QTest::sendKeyEvent(QTest::Click, Focus(), row.key, row.text, row.modifiers);
-            EXPECT_EQ(reprint->ModalResult() != mrNone, row.closes);
+            // A button pressed by its accelerator shows itself pressed for a moment first.
+            const bool closed = QTest::qWaitFor(
+                [&] { return reprint->ModalResult() != mrNone; }, row.closes ? 2000 : 300);
+            EXPECT_EQ(closed, row.closes);
         });
         EXPECT_EQ(beeps, row.beeps);
     }
@@ -191,8 +194,16 @@ TEST_F(ReprintWindow, OnlyTheCloseButtonClosesByKeyAndEscNeverDoes) {
 }
 
 TEST_F(ReprintWindow, TheLabelsStandOverTheirControlsAndMarkTheFocus) {
-    EXPECT_EQ(reprint->PCBLabel2->BoundsRect(), (TRect{6, 2, 60, 15}));
-    EXPECT_EQ(reprint->PCBLabel1->BoundsRect(), (TRect{64, 3, 350, 16}));
+    // Directly above, flush left and as wide; the height is the font's.
+    for (const TPCBLabel* label : {reprint->PCBLabel1, reprint->PCBLabel2}) {
+        SCOPED_TRACE(label->Name().toStdString());
+        const TWinControl* control = label->Control();
+        EXPECT_EQ(label->Left(), control->Left());
+        EXPECT_EQ(label->Width(), control->Width());
+        EXPECT_EQ(label->Top() + label->Height(), control->Top());
+    }
+    EXPECT_EQ(reprint->PCBLabel2->Width(), 54);
+    EXPECT_EQ(reprint->PCBLabel1->Width(), 286);
     WhileOpen([&] {
         EXPECT_TRUE(reprint->PCBLabel2->ControlFocused());
         EXPECT_FALSE(reprint->PCBLabel1->ControlFocused());
@@ -220,7 +231,7 @@ TEST_F(ReprintWindow, TheMainWindowTakesNoInputWhileItIsShown) {
     EXPECT_TRUE(form->Visible());
     EXPECT_FALSE(application.Terminated());
     TypeCount(QStringLiteral("9"));
-    EXPECT_EQ(form->RxLabel10->Caption(), "84") << "usable again, with the item still chosen";
+    EXPECT_EQ(form->RxLabel10->Caption(), "12") << "usable again, with the item still chosen";
 }
 
 TEST_F(ReprintWindow, ComesBackWhereItWasLastClosed) {

@@ -104,6 +104,8 @@ TEST_F(Forms, WhileADialogIsModalTheOtherFormTakesNoInput) {
         EXPECT_EQ(QApplication::activeModalWidget(), dialog->View());
         ClickThroughWindow(behind);
         EXPECT_EQ(behindClicks, 1);
+        PressCloseBox(Form.get());
+        EXPECT_TRUE(Form->Visible()) << "its close box does nothing either";
         dialog->Close();
     });
     ClickThroughWindow(behind);

@@ -402,7 +402,9 @@ bool TCustomForm::ViewEvent(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::Close:
             event->ignore();  // the form decides what closing means
-            Close();
+            // Behind a modal form the frame's close box does nothing, as every other input.
+            if (QWidget* modal = QApplication::activeModalWidget(); !modal || modal == View())
+                Close();
             return true;
         case QEvent::Move:
         case QEvent::Resize:
