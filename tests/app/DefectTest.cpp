@@ -53,6 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         Lookup{"NothingPlannedEveryNumberStaysAsTypedAndEmpties", "", 0, "5", true, "5", ""}),
     [](const testing::TestParamInfo<Lookup>& info) { return std::string(info.param.name); });
 
+TEST_F(ReprintWindow, IsMadeHiddenWithItsLabelsBoundButNoWidgetsUntilShown) {
+    EXPECT_FALSE(reprint->Visible());
+    EXPECT_EQ(reprint->PCBLabel2->Control(), reprint->SENumber);
+    EXPECT_EQ(reprint->PCBLabel1->Control(), reprint->Edit1);
+    EXPECT_TRUE(reprint->SENumber->HandleAllocated()) << "hooked by its label";
+    EXPECT_EQ(reprint->View(), nullptr) << "start-up makes no widgets for a hidden window";
+    EXPECT_EQ(reprint->SENumber->View(), nullptr);
+    WhileOpen([&] {
+        ASSERT_NE(reprint->SENumber->View(), nullptr);
+        EXPECT_EQ(reprint->SENumber->View()->geometry(), QRect(6, 15, 54, 22));
+        EXPECT_EQ(reprint->SENumber->Text(), "0");
+        EXPECT_EQ(reprint->ClientWidth(), 353);
+        EXPECT_EQ(reprint->ClientHeight(), 70);
+        EXPECT_EQ(reprint->Caption(), QString::fromUtf8("Дополнительно"));
+    });
+}
+
 TEST_F(ReprintWindow, OpeningHandsOverThePlanShown) {
     WhileOpen([&] {
         EXPECT_EQ(Defect::TotalPages(), 0) << "nothing computed yet";
@@ -163,8 +180,8 @@ TEST_F(ReprintWindow, OnlyTheCloseButtonClosesByKeyAndEscNeverDoes) {
     const Row rows[] = {
         {"Esc in the number", [](TDefectForm* w) { w->SENumber->SetFocus(); }, Qt::Key_Escape,
          QStringLiteral("\x1b"), Qt::NoModifier, false},
-        {"Esc on the close button", [](TDefectForm* w) { w->BBclose->SetFocus(); },
-         Qt::Key_Escape, QStringLiteral("\x1b"), Qt::NoModifier, false},
+        {"Esc on the close button", [](TDefectForm* w) { w->BBclose->SetFocus(); }, Qt::Key_Escape,
+         QStringLiteral("\x1b"), Qt::NoModifier, false},
         {"Enter in the number", [](TDefectForm* w) { w->SENumber->SetFocus(); }, Qt::Key_Return,
          QStringLiteral("\r"), Qt::NoModifier, false, 1},
         {"Enter in the list", [](TDefectForm* w) { w->Edit1->SetFocus(); }, Qt::Key_Return,
@@ -184,8 +201,8 @@ TEST_F(ReprintWindow, OnlyTheCloseButtonClosesByKeyAndEscNeverDoes) {
             // With its text, which Qt's test keys make only for Latin letters.
             QTest::sendKeyEvent(QTest::Click, Focus(), row.key, row.text, row.modifiers);
             // A button pressed by its accelerator shows itself pressed for a moment first.
-            const bool closed = QTest::qWaitFor(
-                [&] { return reprint->ModalResult() != mrNone; }, row.closes ? 2000 : 300);
+            const bool closed = QTest::qWaitFor([&] { return reprint->ModalResult() != mrNone; },
+                                                row.closes ? 2000 : 300);
             EXPECT_EQ(closed, row.closes);
         });
         EXPECT_EQ(beeps, row.beeps);

@@ -31,6 +31,8 @@ TEST_F(WinControl, GeometryMessagesFollowEveryRealChangeOnceTheWindowExists) {
                        {1, WM_WINDOWPOSCHANGED},
                        {1, WM_WINDOWPOSCHANGED},
                        {1, WM_ENABLE}});
+    EXPECT_EQ(a->View(), nullptr) << "a hidden form's controls have no widgets yet";
+    Form->ViewNeeded();
     EXPECT_EQ(a->View()->geometry(), QRect(5, 9, 30, 40));
     EXPECT_FALSE(a->View()->isEnabled());
 }

@@ -288,7 +288,7 @@ void TCustomForm::Show() { SetVisible(true); }
 
 void TCustomForm::VisibleChanged() {
     if (Visible()) {
-        HandleNeeded();
+        ViewNeeded();
         if (!View()) return;  // going: no window is made any more
         PlaceOnShow();
         View()->show();
@@ -352,7 +352,8 @@ TModalResult TCustomForm::ShowModal() {
         if (previous && previous->isVisible()) previous->activateWindow();
     };
     try {
-        HandleNeeded();
+        ViewNeeded();
+        if (!View()) throw EInvalidOperation("Cannot show a window that is being destroyed");
         View()->setWindowModality(Qt::ApplicationModal);
         Show();
         if (!gone() && FModalResult == mrNone) modal.Loop.exec();

@@ -71,6 +71,7 @@ protected:
     bool ViewEvent(QObject* watched, QEvent* event) override;
     void TextChanged() override;
     void VisibleChanged() override;
+    bool ViewWaitsForShowing() const override { return true; }
     virtual void Activate();
 
 private:

@@ -67,7 +67,22 @@ void TWinControl::CreateHandle() {
     }
     if (FHandle) return;  // the parent's new window made ours along with it
     FHandle = AllocateWindow(this, FDefWndProc);
-    MakeViews();
+    // A window is a small record of ours; the Qt widgets that show it wait until there is
+    // something to show them in, so that a hidden form costs no widgets until it is shown.
+    if (FParent ? FParent->View() != nullptr : !ViewWaitsForShowing()) {
+        MakeViews();
+        return;
+    }
+    // The windows inside this one are made along with it all the same.
+    ForEachControl([](TControl* child) {
+        if (auto* windowed = dynamic_cast<TWinControl*>(child); windowed && !windowed->FHandle)
+            windowed->CreateHandle();
+    });
+}
+
+void TWinControl::ViewNeeded() {
+    HandleNeeded();
+    if (HandleAllocated() && !View() && !FParent) MakeViews();
 }
 
 void TWinControl::MakeViews() {

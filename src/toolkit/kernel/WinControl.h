@@ -15,6 +15,8 @@ public:
     HWND Handle();
     bool HandleAllocated() const { return FHandle != nullptr; }
     void HandleNeeded() { Handle(); }
+    // The window and, for a control without a parent, the Qt widgets that show it.
+    void ViewNeeded();
     // WM_DESTROY goes through the window's procedure while the window still exists; then the
     // children's windows go, and the window itself. An exception from a handler of WM_DESTROY
     // goes to HandleException, as the window goes all the same.
@@ -54,6 +56,8 @@ protected:
     virtual void CMEnter(TMessage&);
     virtual void CMExit(TMessage&);
     virtual void DefaultHandler(TMessage&) {}
+    // A control without a parent that shows only when asked (a form) makes its widgets then.
+    virtual bool ViewWaitsForShowing() const { return false; }
 
     virtual void DoEnter();
     virtual void DoExit();
