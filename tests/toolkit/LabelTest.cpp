@@ -285,6 +285,31 @@ TEST_F(Label, FocusControlIsEmptiedWhenThatControlIsDestroyed) {
     TComponent::Free(third);  // must not notify the label that went first
 }
 
+// Hands the control it watches to a label the moment it hears that the control is going.
+class THandOver : public TComponent {
+public:
+    THandOver(TComponent* owner, TCustomLabel* label) : TComponent(owner), FLabel(label) {}
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && component != FLabel)
+            FLabel->SetFocusControl(static_cast<TWinControl*>(component));
+    }
+
+private:
+    TCustomLabel* FLabel;
+};
+
+TEST_F(Label, AControlThatIsGoingIsNotTakenAsFocusControl) {
+    TLabel* label = MakeFixed<TLabel>("&Шаг");
+    auto* edit = Add<TEdit>();
+    auto* handOver = new THandOver(Form.get(), label);
+    handOver->FreeNotification(edit);
+    TComponent::Free(edit);
+    EXPECT_EQ(label->FocusControl(), nullptr);
+}
+
 TEST_F(Label, MovingFocusControlAwayKeepsTheNotificationsADerivedLabelAskedFor) {
     auto* label = new TWatchingLabel(Form.get());
     auto* bound = Add<TEdit>();

@@ -39,6 +39,8 @@ void TCustomLabel::SetShowAccelChar(bool value) {
 }
 
 void TCustomLabel::SetFocusControl(TWinControl* control) {
+    // A control that is going could not tell the label when it is gone.
+    if (control && control->Destroying()) control = nullptr;
     if (control == FFocusControl) return;
     // The old control keeps its free-notification: a derived label may watch it for a reason
     // of its own, and a notification nobody needs any more does no harm.
