@@ -26,16 +26,8 @@ TPCBLabel* MakeCaption(TDefectForm* form, const char* name, int left, int top, i
 }  // namespace
 
 void TDefectForm::CreateLayout() {
-    BeginLoading();
-    SetName(QStringLiteral("DefectForm"));
-    SetCaption(Utf8("Дополнительно"));
-    SetClientSize(353, 70);
-    SetPosition(poScreenCenter);
-    SetBorderStyle(bsSizeable);
-    SetColor(clBtnFace);
-    Font().SetName(QString::fromLatin1(DefaultFontName));
-    Font().SetHeight(-11);
-    Font().SetColor(clWindowText);
+    // The client area of an outer size of 361 by 97.
+    BeginWindowLayout(this, "DefectForm", "Дополнительно", 353, 70);
 
     PCBLabel1 = MakeCaption(this, "PCBLabel1", 64, 3, 43, "Номера:");
     PCBLabel2 = MakeCaption(this, "PCBLabel2", 6, 2, 11, "№");

@@ -18,6 +18,22 @@ T* Make(TCustomForm* form, const char* name, int left, int top, int width, int h
     return control;
 }
 
+// Starts a window's layout: both windows are centred at first, sizeable, in the button-face
+// colour, with the program's UI font.
+inline void BeginWindowLayout(TCustomForm* form, const char* name, const char* caption,
+                              int clientWidth, int clientHeight) {
+    form->BeginLoading();
+    form->SetName(QString::fromLatin1(name));
+    form->SetCaption(Utf8(caption));
+    form->SetClientSize(clientWidth, clientHeight);
+    form->SetPosition(poScreenCenter);
+    form->SetBorderStyle(bsSizeable);
+    form->SetColor(clBtnFace);
+    form->Font().SetName(QString::fromLatin1(DefaultFontName));
+    form->Font().SetHeight(-11);
+    form->Font().SetColor(clWindowText);
+}
+
 // Ends the loading of the form's components, then of the form itself.
 inline void EndLoading(TCustomForm* form) {
     for (int i = 0; i < form->ComponentCount(); ++i) form->Components(i)->Loaded();

@@ -81,16 +81,7 @@ void PlaceOverGap(TRxLabel* number, const TRxLabel* sentence, int gap) {
 }  // namespace
 
 void TForm1::CreateLayout() {
-    BeginLoading();
-    SetName(QStringLiteral("Form1"));
-    SetCaption(Utf8("Moravel. Распечатка книжки на Laser Jet"));
-    SetClientSize(590, 414);
-    SetPosition(poScreenCenter);
-    SetBorderStyle(bsSizeable);
-    SetColor(clBtnFace);
-    Font().SetName(QString::fromLatin1(DefaultFontName));
-    Font().SetHeight(-11);
-    Font().SetColor(clWindowText);
+    BeginWindowLayout(this, "Form1", "Moravel. Распечатка книжки на Laser Jet", 590, 414);
     SetIcon(MakerIcon());
 
     Bevel5 = MakeBand(this, "Bevel5", 281, 95);

@@ -35,12 +35,19 @@ mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --onlyvisible --name '^Moravel\. ' 2>/dev/null | head -n1) && [ -n "$window" ] && break
-  sleep 0.1
-done
-[ -n "$window" ] || { echo "e2e: the main window never appeared" >&2; cat "$work/app.log" >&2; exit 1; }
+fail() { echo "e2e: $*" >&2; cat "$work/app.log" >&2; exit 1; }
+
+# Prints the id of the shown window whose title matches $1, once it is there.
+wait_for_window() {
+  local id=
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ] && break
+    sleep 0.1
+  done
+  [ -n "$id" ] && echo "$id"
+}
+
+window=$(wait_for_window '^Moravel\. ') || fail "the main window never appeared"
 
 # No window manager gives the window the keyboard: click into the page-count edit first. The
 # program handles X events in the order they come, so the keys and the click land in turn.
@@ -57,9 +64,7 @@ expect_clipboard() {
     [ "$copied" = "$1" ] && return 0
     sleep 0.1
   done
-  echo "e2e: clipboard holds '$copied', expected '$1'" >&2
-  cat "$work/app.log" >&2
-  exit 1
+  fail "clipboard holds '$copied', expected '$1'"
 }
 expect_clipboard "20,1,18,3,16,5,14,7,12,9"
 
@@ -68,12 +73,7 @@ xdotool mousemove --window "$window" 300 21 click 1
 xdotool key Tab Right
 # The reprint button (client 8,382, 43 by 28) opens the reprint window modally.
 xdotool mousemove --window "$window" 29 396 click 1
-reprint=
-for _ in $(seq 100); do
-  reprint=$(xdotool search --onlyvisible --name '^Дополнительно$' 2>/dev/null | head -n1) && [ -n "$reprint" ] && break
-  sleep 0.1
-done
-[ -n "$reprint" ] || { echo "e2e: the reprint window never appeared" >&2; cat "$work/app.log" >&2; exit 1; }
+reprint=$(wait_for_window '^Дополнительно$') || fail "the reprint window never appeared"
 # Into the page number (client 6,15, 54 by 22): page 9 of 24 pages at 4 per side.
 xdotool mousemove --window "$reprint" 20 26 click 1
 xdotool key End BackSpace
@@ -88,17 +88,16 @@ for _ in $(seq 50); do
   xdotool search --onlyvisible --name '^Дополнительно$' >/dev/null 2>&1 || break
   sleep 0.1
 done
-if xdotool search --onlyvisible --name '^Дополнительно$' >/dev/null 2>&1; then
-  echo "e2e: Alt+В did not close the reprint window" >&2; exit 1
-fi
+xdotool search --onlyvisible --name '^Дополнительно$' >/dev/null 2>&1 &&
+  fail "Alt+В did not close the reprint window"
 xdotool mousemove --window "$window" 300 21 click 1
 
 # Esc anywhere presses the exit button, which ends the program.
 xdotool key Escape
 for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app_pid" 2>/dev/null; then echo "e2e: Esc did not end the program" >&2; exit 1; fi
+kill -0 "$app_pid" 2>/dev/null && fail "Esc did not end the program"
 status=0
 wait "$app_pid" || status=$?
 app_pid=
-[ "$status" -eq 0 ] || { echo "e2e: the program exited with $status" >&2; cat "$work/app.log" >&2; exit 1; }
+[ "$status" -eq 0 ] || fail "the program exited with $status"
 echo "e2e: passed"

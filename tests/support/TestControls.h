@@ -4,10 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 #include "Forms.h"
 #include "MessageTrace.h"
+
+// Pastes `text` into a view the way the user does: through the clipboard and Ctrl+V.
+inline void PasteInto(QWidget* view, const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(view, Qt::Key_V, Qt::ControlModifier);
+}
 
 class TTracedControl : public TWinControl {
 public:

@@ -25,10 +25,7 @@ protected:
         };
     }
     QLineEdit* View() const { return static_cast<QLineEdit*>(edit->View()); }
-    void Paste(const QString& text) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
-    }
+    void Paste(const QString& text) { PasteInto(View(), text); }
 
     TEdit* other = Add<TEdit>();  // first in tab order: it has the focus when the form shows
     TEdit* edit = Add<TEdit>();

@@ -52,10 +52,7 @@ protected:
         changes.clear();
         beeps = 0;
     }
-    void Paste(const QString& text) {
-        QGuiApplication::clipboard()->setText(text);
-        QTest::keyClick(View(), Qt::Key_V, Qt::ControlModifier);
-    }
+    void Paste(const QString& text) { PasteInto(View(), text); }
 
     TEdit* other = Add<TEdit>();  // first in tab order: it has the focus when the form shows
     TSpinEdit* spin = Add<TSpinEdit>();
