@@ -13,20 +13,15 @@ work=$(mktemp -d)
 xvfb_pid=
 cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-display=
-for n in $(seq 150 200); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-Xvfb "$display" -noreset -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/../scripts/lib/private_display.sh"
+start_private_display "$work"
+export QT_QPA_PLATFORM=xcb
 # A desktop session names its bus. Without one, the first widget that reports to accessibility
 # makes D-Bus walk PATH for dbus-launch, a cost of this bare machine and not of the programs;
 # a bus address that answers at once stands in for the session's.
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR=$work/runtime
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 # One warm-up each, so that both start from warm file caches.
 "$watch" 200 "$program" >/dev/null

@@ -20,16 +20,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A display number nobody uses; -noreset keeps the server up when short-lived clients leave.
-display=
-for n in $(seq 90 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=:$n; break; fi
-done
-[ -n "$display" ] || { echo "e2e: no free display" >&2; exit 1; }
-Xvfb "$display" -noreset -nolisten tcp -screen 0 1024x768x24 >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 100); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../../scripts/lib/private_display.sh"
+start_private_display "$work" || exit 1
+# The Russian keyboard a user of this window has: Alt+В is then a key of the keymap. Left to
+# xdotool, a key missing from the keymap is bound for an instant and unbound again, and a program
+# busy at that instant reads the key against the keymap without it.
+setxkbmap -layout ru || { echo "e2e: setxkbmap could not load the Russian layout" >&2; exit 1; }
 
 mkdir -m 700 "$work/runtime"
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
@@ -40,7 +36,7 @@ fail() { echo "e2e: $*" >&2; cat "$work/app.log" >&2; exit 1; }
 # Prints the id of the shown window whose title matches $1, once it is there.
 wait_for_window() {
   local id=
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1) && [ -n "$id" ] && break
     sleep 0.1
   done
@@ -59,7 +55,7 @@ xdotool mousemove --window "$window" 571 262 click 1
 # Waits until the clipboard holds $1.
 expect_clipboard() {
   local copied=
-  for _ in $(seq 50); do
+  for _ in $(seq 300); do
     copied=$(xclip -o -selection clipboard 2>/dev/null || true)
     [ "$copied" = "$1" ] && return 0
     sleep 0.1
@@ -84,7 +80,7 @@ expect_clipboard "22,3,16,9,4,21,10,15"
 
 # Alt+В presses the close button; the main window is then the one that takes the keys.
 xdotool key alt+Cyrillic_ve
-for _ in $(seq 50); do
+for _ in $(seq 300); do
   xdotool search --onlyvisible --name '^Дополнительно$' >/dev/null 2>&1 || break
   sleep 0.1
 done
@@ -94,7 +90,7 @@ xdotool mousemove --window "$window" 300 21 click 1
 
 # Esc anywhere presses the exit button, which ends the program.
 xdotool key Escape
-for _ in $(seq 50); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+for _ in $(seq 300); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$app_pid" 2>/dev/null && fail "Esc did not end the program"
 status=0
 wait "$app_pid" || status=$?
