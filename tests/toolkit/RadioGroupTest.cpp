@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "RadioGroup.h"
+#include "Teardown.h"
 #include "TestControls.h"
 
 namespace {
@@ -164,6 +165,37 @@ TEST_F(RadioGroup, RestylingTheGroupKeepsTheFocusedItem) {
     EXPECT_EQ(CheckedItem(), 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
     EXPECT_EQ(clicks, std::vector<int>{2});
+}
+
+TEST_F(RadioGroup, AnItemsOwnClickMayReplaceTheItems) {
+    // The handler renames the items while Qt is still inside the click of the old one.
+    struct Row {
+        const char* name;
+        std::function<void()> choose;
+    };
+    const Row rows[] = {
+        {"by the arrow key", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }},
+        {"by the mouse",
+         [this] {
+             QTest::mouseClick(Item(2), Qt::LeftButton, {}, {8, Item(2)->height() / 2});
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        group->SetItems({"2 ", "4 ", "8 "});
+        group->SetItemIndex(1);
+        group->OnClick = [this](TComponent*) { group->SetItems({"2 стр.", "4 стр.", "8 стр."}); };
+        ShowActive();
+        group->SetFocus();
+        row.choose();
+        RunDeferredDeletes();
+        ASSERT_EQ(Items().size(), 3u) << "the old items are gone, the new ones are there";
+        EXPECT_EQ(Item(2)->text(), "8 стр.");
+        EXPECT_EQ(group->ItemIndex(), 2);
+        EXPECT_EQ(CheckedItem(), 2);
+        EXPECT_TRUE(group->Focused());
+        EXPECT_EQ(QApplication::focusWidget(), Item(2)) << "the focus is on the new item";
+    }
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ void TRadioGroup::FocusView() {
 
 void TRadioGroup::MakeButtons() {
     if (!View()) return;
-    for (QRadioButton* button : FButtons) delete button;
+    // The old items may be the one whose click is running (a handler that renames the items).
+    const bool focused = Focused();
+    for (QRadioButton* button : FButtons) DisposeViewWidget(button);
     FButtons.clear();
     for (int i = 0; i < FItems.size(); ++i) {
         auto* button = new TRadioItem(FItems[i], View());
@@ -86,6 +88,7 @@ void TRadioGroup::MakeButtons() {
     }
     CheckButtons();
     ArrangeButtons();
+    if (focused) FocusView();  // the item that had Qt's focus went with the old ones
 }
 
 void TRadioGroup::ArrangeButtons() {

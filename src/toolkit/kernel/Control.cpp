@@ -228,17 +228,21 @@ void TControl::DropView() {
     FView = nullptr;
     if (!view) return;
     ViewDropped();
+    DisposeViewWidget(view);  // takes the children's views along
+}
+
+void TControl::DisposeViewWidget(QWidget* widget) {
     if (!TReactionScope::Open()) {
-        delete view;  // takes the children's views along
+        delete widget;
         return;
     }
-    // Qt may be inside this view's own event or signal: its deletion waits for Qt's event loop.
+    // Qt may be inside this widget's own event or signal: its deletion waits for Qt's event loop.
     // The focus leaves it first, as deletion would take it, rather than passing to a neighbour.
     if (QWidget* focus = QApplication::focusWidget();
-        focus && (focus == view || view->isAncestorOf(focus)))
+        focus && (focus == widget || widget->isAncestorOf(focus)))
         focus->clearFocus();
-    view->hide();
-    view->deleteLater();
+    widget->hide();
+    widget->deleteLater();
 }
 
 void TControl::ParentWindowReady() { MakeView(); }

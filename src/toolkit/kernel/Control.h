@@ -116,6 +116,9 @@ protected:
     virtual bool ViewEvent(QObject* watched, QEvent* event);
     // Watches `object` on behalf of this control (the view itself is watched already).
     void WatchViewPart(QObject* object);
+    // Deletes a view or a part of one: at once, unless Qt may still be delivering to it (a
+    // TReactionScope is open); then it is hidden, without the focus, and goes when Qt is done.
+    static void DisposeViewWidget(QWidget* widget);
     // Runs `reaction` to something Qt reported (an event, a signal, a pop-up's result) inside a
     // TReactionScope. An exception goes to HandleException with this control as the sender
     // instead of on into Qt; false then.
