@@ -110,6 +110,71 @@ TEST_F(FocusModel, AHiddenFormExitsItsFocusedControlAndEntersItAgainWhenShownAga
     ExpectQtFocusOn(b);
 }
 
+TEST_F(FocusModel, AVisibleFormWhoseWindowIsMadeAgainShowsAgainAndAHiddenOneWaits) {
+    // Losing its window is to a form's focus what hiding is; a window made again for a visible
+    // form shows as showing does, whatever asked for it.
+    struct Row {
+        const char* name;
+        bool visible;
+        void (*remake)(TWinControl* form, TWinControl* control);
+    };
+    const auto byTheForm = [](TWinControl* form, TWinControl*) { form->HandleNeeded(); };
+    const auto byAControl = [](TWinControl*, TWinControl* control) { control->Handle(); };
+    const Row rows[] = {
+        {"visible, made again by HandleNeeded", true, byTheForm},
+        {"visible, made again by a control's Handle", true, byAControl},
+        {"hidden, made again by HandleNeeded", false, byTheForm},
+        {"hidden, made again by a control's Handle", false, byAControl},
+    };
+    int activations = 0;
+    Form->OnActivate = [&](TComponent*) { ++activations; };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShowActive();
+        b->SetFocus();
+        if (!row.visible) Form->Hide();
+        seen.clear();
+        Form->DestroyHandle();
+        Trace gone = {{1, WM_DESTROY}, {2, WM_DESTROY}, {3, WM_DESTROY}, {4, WM_DESTROY}};
+        if (row.visible) gone.insert(gone.begin(), {2, CM_EXIT});
+        ExpectTrace(seen, gone);
+        EXPECT_EQ(Form->FocusedControl(), nullptr) << "no control whose view went";
+        EXPECT_EQ(Form->ActiveControl(), b);
+
+        activations = 0;
+        row.remake(Form.get(), c);
+        if (!row.visible) {
+            EXPECT_EQ(Form->View(), nullptr) << "a hidden form makes no widgets";
+            EXPECT_EQ(c->View(), nullptr);
+            ExpectTrace(seen, {});
+            continue;
+        }
+        ASSERT_NE(Form->View(), nullptr);
+        EXPECT_TRUE(Form->View()->isVisible());
+        EXPECT_TRUE(c->View()->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form->View()));
+        EXPECT_EQ(activations, 1);
+        ExpectTrace(seen, {{2, CM_ENTER}});
+        EXPECT_TRUE(b->Focused());
+        ExpectQtFocusOn(b);
+    }
+}
+
+TEST_F(FocusModel, AControlThatPassesTheFocusOnWhenItsFormsWindowGoesNamesTheNextActiveControl) {
+    b->OnExit = [this](TComponent*) { c->SetFocus(); };
+    ShowActive();
+    b->SetFocus();
+    seen.clear();
+    Form->DestroyHandle();
+    EXPECT_EQ(Form->FocusedControl(), nullptr) << "c's view is going as well";
+    EXPECT_EQ(Form->ActiveControl(), c);
+    b->OnExit = nullptr;
+    Form->HandleNeeded();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form->View()));
+    EXPECT_TRUE(c->Focused());
+    ExpectQtFocusOn(c);
+}
+
 TEST_F(FocusModel, AnEditSelectsItsTextOnEntryAtEveryShowingOfItsForm) {
     auto* edit = Add<TEdit>();
     edit->SetText("17");

@@ -59,4 +59,17 @@ TEST_F(FormPlace, LeftAndTopFollowTheWindowAndPlaceIt) {
     EXPECT_EQ(Form->ClientHeight(), Form->View()->height());
 }
 
+TEST_F(FormPlace, AWindowMadeAgainShowsWhereTheFormIsAndIsNotCentredAgain) {
+    Form->SetPosition(poScreenCenter);
+    ShowActive();
+    MoveWindowTo({120, 130});
+    const QRect before = Frame();
+    Form->DestroyHandle();
+    Form->HandleNeeded();
+    ASSERT_NE(Form->View(), nullptr);
+    EXPECT_TRUE(Form->View()->isVisible());
+    EXPECT_EQ(Frame(), before);
+    EXPECT_EQ(Bounds(), Frame());
+}
+
 }  // namespace

@@ -200,8 +200,9 @@ TEST_F(FormFixture, AControlKeepsNoPartOfAViewThatWent) {
 
     Form->DestroyHandle();
     group->SetItemIndex(1);  // with no view, nothing to show it on
-    Form->Hide();
-    ShowActive();
+    Form->HandleNeeded();    // the form is visible: its new window shows at once
+    ASSERT_NE(group->View(), nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form->View()));
     const QList<QRadioButton*> items = group->View()->findChildren<QRadioButton*>();
     ASSERT_EQ(items.size(), 2);
     EXPECT_TRUE(items[1]->isChecked());

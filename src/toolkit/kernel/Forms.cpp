@@ -288,24 +288,46 @@ void TCustomForm::Show() { SetVisible(true); }
 
 void TCustomForm::VisibleChanged() {
     if (Visible()) {
-        ViewNeeded();
-        if (!View()) return;  // going: no window is made any more
-        PlaceOnShow();
-        View()->show();
-        PlaceFromView();  // the frame is known now
-        View()->activateWindow();
-        ApplyApplicationTitle(View());
+        if (!ShowView()) return;
     } else if (View()) {
         View()->hide();
     }
     TWinControl::VisibleChanged();
-    if (Visible()) {
+    if (Visible())
         FocusActiveControl();
-    } else if (TWinControl* focused = FFocusedControl) {
-        // It stays the active control, and gets the focus back when the form is shown again.
-        FFocusedControl = nullptr;
-        focused->Deliver(CM_EXIT);
+    else
+        ExitFocusedControl();
+}
+
+bool TCustomForm::ShowView() {
+    {
+        QScopedValueRollback showing(FShowingView, true);
+        ViewNeeded();
     }
+    if (!View()) return false;
+    PlaceOnShow();
+    View()->show();
+    PlaceFromView();  // the frame is known now
+    View()->activateWindow();
+    ApplyApplicationTitle(View());
+    return true;
+}
+
+void TCustomForm::HandleCreated() {
+    // A visible form whose window was destroyed shows the new one at once, as on showing.
+    if (Visible() && !FShowingView && ShowView()) FocusActiveControl();
+}
+
+void TCustomForm::WMDestroy(TMessage& message) {
+    TWinControl::WMDestroy(message);
+    // Losing the window is to the focus what hiding is: off the screen first, so that no
+    // handler of CM_EXIT can focus a control whose view is about to go.
+    if (View()) View()->hide();
+    ExitFocusedControl();
+}
+
+void TCustomForm::ExitFocusedControl() {
+    if (TWinControl* focused = std::exchange(FFocusedControl, nullptr)) focused->Deliver(CM_EXIT);
 }
 
 void TCustomForm::PlaceOnShow() {

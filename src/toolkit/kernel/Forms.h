@@ -72,6 +72,8 @@ protected:
     void TextChanged() override;
     void VisibleChanged() override;
     bool ViewWaitsForShowing() const override { return true; }
+    void HandleCreated() override;
+    void WMDestroy(TMessage& message) override;
     virtual void Activate();
 
 private:
@@ -80,8 +82,14 @@ private:
     void PlaceFromView();
     void SyncSize();
     QSize FrameExtent() const;
+    // Makes the widgets if need be, puts the window where the form is and activates it; false
+    // when the form is going and makes no window any more.
+    bool ShowView();
     void PlaceOnShow();
     void FocusActiveControl();
+    // The focused control loses the focus but stays the active control, which gets it back when
+    // the form shows again.
+    void ExitFocusedControl();
     std::vector<TWinControl*> FocusOrder() const;
     bool DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers);
     // Gives `control`'s view the Qt focus unless the focus is in it already.
@@ -95,7 +103,8 @@ private:
     TWinControl* FActiveControl = nullptr;
     TWinControl* FFocusedControl = nullptr;
     bool FPlaced = false;
-    bool FPlacing = false;  // the window is being moved or sized to the form's place
+    bool FPlacing = false;      // the window is being moved or sized to the form's place
+    bool FShowingView = false;  // ShowView is making the window it shows
     TModalResult FModalResult = mrNone;
     TModalLoop* FModalLoop = nullptr;
 };

@@ -67,17 +67,19 @@ void TWinControl::CreateHandle() {
     }
     if (FHandle) return;  // the parent's new window made ours along with it
     FHandle = AllocateWindow(this, FDefWndProc);
+    const TWeakRef<TWinControl> self(this);
     // A window is a small record of ours; the Qt widgets that show it wait until there is
     // something to show them in, so that a hidden form costs no widgets until it is shown.
     if (FParent ? FParent->View() != nullptr : !ViewWaitsForShowing()) {
         MakeViews();
-        return;
+    } else {
+        // The windows inside this one are made along with it all the same.
+        ForEachControl([](TControl* child) {
+            if (auto* windowed = dynamic_cast<TWinControl*>(child); windowed && !windowed->FHandle)
+                windowed->CreateHandle();
+        });
     }
-    // The windows inside this one are made along with it all the same.
-    ForEachControl([](TControl* child) {
-        if (auto* windowed = dynamic_cast<TWinControl*>(child); windowed && !windowed->FHandle)
-            windowed->CreateHandle();
-    });
+    if (self) HandleCreated();
 }
 
 void TWinControl::ViewNeeded() {

@@ -58,6 +58,8 @@ protected:
     virtual void DefaultHandler(TMessage&) {}
     // A control without a parent that shows only when asked (a form) makes its widgets then.
     virtual bool ViewWaitsForShowing() const { return false; }
+    // The window has just been made, along with the windows inside it.
+    virtual void HandleCreated() {}
 
     virtual void DoEnter();
     virtual void DoExit();
