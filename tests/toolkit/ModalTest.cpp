@@ -94,4 +94,19 @@ TEST_F(Modal, ShowModalRefusesAFormAlreadyInItsModalLoopWhichStillEndsAsAsked) {
     }
 }
 
+TEST_F(Modal, AWindowMadeAgainDuringTheLoopIsModalAndTheNextShowingIsNot) {
+    TOwned<TForm> form(new TForm(nullptr));
+    Qt::WindowModality remade = Qt::NonModal;
+    ShowModal(form.get(), [&] {
+        form->DestroyHandle();
+        form->HandleNeeded();
+        remade = form->View() ? form->View()->windowModality() : Qt::NonModal;
+        form->SetModalResult(mrOk);
+    });
+    EXPECT_FALSE(timedOut);
+    EXPECT_EQ(remade, Qt::ApplicationModal);
+    form->Show();
+    EXPECT_EQ(form->View()->windowModality(), Qt::NonModal);
+}
+
 }  // namespace

@@ -305,6 +305,8 @@ bool TCustomForm::ShowView() {
         ViewNeeded();
     }
     if (!View()) return false;
+    // Qt takes the modality when a window is shown, a window made again during the loop too.
+    View()->setWindowModality(FModalLoop ? Qt::ApplicationModal : Qt::NonModal);
     PlaceOnShow();
     View()->show();
     PlaceFromView();  // the frame is known now
@@ -376,7 +378,6 @@ TModalResult TCustomForm::ShowModal() {
     try {
         ViewNeeded();
         if (!View()) throw EInvalidOperation("Cannot show a window that is being destroyed");
-        View()->setWindowModality(Qt::ApplicationModal);
         Show();
         if (!gone() && FModalResult == mrNone) modal.Loop.exec();
     } catch (...) {
