@@ -260,4 +260,20 @@ TEST_F(ErrorBoundary, AFocusMoveThatThrowsLeavesTheFocusWhereTheLayerSaysItIs) {
     }
 }
 
+TEST_F(ErrorBoundary, AFocusedControlWhoseOnExitThrowsAsItLeavesTheFormLeavesAllTheSame) {
+    auto* a = Add<TTracedControl>(&seen, 1);
+    auto* b = Add<TTracedControl>(&seen, 2);
+    b->SetBounds(0, 40, 40, 20);
+    ShowActive();
+    a->SetFocus();
+    a->OnExit = [](TComponent*) { Refuse(); };
+    seen.clear();
+    EXPECT_THROW(a->SetParent(nullptr), EOSError);
+    EXPECT_EQ(a->Parent(), nullptr);
+    ExpectTrace(seen, {{1, CM_EXIT}, {2, CM_ENTER}});
+    EXPECT_EQ(Form->FocusedControl(), b);
+    EXPECT_EQ(Form->ActiveControl(), b);
+    EXPECT_EQ(QApplication::focusWidget(), b->View());
+}
+
 }  // namespace

@@ -96,6 +96,103 @@ TEST_F(FocusModel, AFocusedControlThatIsHiddenOrDisabledHearsOfItFirstThenPasses
     EXPECT_EQ(Form->FocusedControl(), nullptr);
 }
 
+TEST_F(FocusModel, AFocusedControlThatLeavesItsFormPassesTheFocusOnAndOneMovedWithinItKeepsIt) {
+    // A panel second in tab order holds a control (tab order a, holder, inner, d, b, c); the
+    // rest are places to go to: another form, a panel on no form, panels of this form.
+    auto* holder = Add<TTracedControl>(&seen, 5);
+    holder->SetBounds(10, 40, 100, 50);
+    holder->SetTabOrder(1);
+    auto* inner = new TTracedControl(Form.get(), &seen, 6);
+    inner->SetParent(holder);
+    auto* panel = Add<TTracedControl>(nullptr);
+    panel->SetBounds(120, 40, 100, 50);
+    auto* hiddenPanel = Add<TTracedControl>(nullptr);
+    hiddenPanel->Hide();
+    TOwned<TForm> other(new TForm(nullptr));
+    TOwned<TTracedControl> loose(new TTracedControl(nullptr, nullptr));
+    struct Row {
+        const char* name;
+        TWinControl* focus;
+        TWinControl* mover;  // the focused control, or a parent of it
+        TWinControl* target;
+        Trace trace;
+        TWinControl* focusedAfter;
+    };
+    const Row rows[] = {
+        {"leaves for no parent", b, b, nullptr, {{2, CM_EXIT}, {3, CM_ENTER}}, c},
+        {"leaves for another form", b, b, other.get(), {{2, CM_EXIT}, {3, CM_ENTER}}, c},
+        {"leaves for a parent on no form", b, b, loose.get(), {{2, CM_EXIT}, {3, CM_ENTER}}, c},
+        {"moves into a hidden panel", b, b, hiddenPanel, {{2, CM_EXIT}, {3, CM_ENTER}}, c},
+        {"moves into a panel", b, b, panel, {}, b},
+        // The next in tab order comes after all of what leaves.
+        {"its panel leaves", inner, holder, nullptr, {{6, CM_EXIT}, {4, CM_ENTER}}, d},
+        {"its panel moves into another", inner, holder, panel, {}, inner},
+    };
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.focus->SetFocus();
+        const int order = row.mover->TabOrder();
+        seen.clear();
+        row.mover->SetParent(row.target);
+        ExpectTrace(seen, row.trace);
+        EXPECT_EQ(Form->FocusedControl(), row.focusedAfter);
+        EXPECT_EQ(row.focus->Focused(), row.focus == row.focusedAfter);
+        ExpectQtFocusOn(row.focusedAfter);
+        row.mover->SetParent(Form.get());
+        row.mover->SetTabOrder(order);
+    }
+
+    // With nothing else to take it the focus just leaves.
+    for (TWinControl* control : std::initializer_list<TWinControl*>{holder, panel, b, c, d})
+        control->SetEnabled(false);
+    a->SetFocus();
+    seen.clear();
+    a->SetParent(nullptr);
+    ExpectTrace(seen, {{1, CM_EXIT}});
+    EXPECT_EQ(Form->FocusedControl(), nullptr);
+    EXPECT_EQ(Form->ActiveControl(), nullptr);
+}
+
+TEST_F(FocusModel, AnActiveControlThatLeavesAHiddenFormIsForgottenAndOneMovedWithinItIsKept) {
+    auto* holder = Add<TTracedControl>(&seen, 5);
+    holder->SetBounds(10, 40, 100, 50);
+    auto* inner = new TTracedControl(Form.get(), &seen, 6);
+    inner->SetParent(holder);
+    auto* panel = Add<TTracedControl>(nullptr);
+    panel->SetBounds(120, 40, 100, 50);
+    // Shown, so that a control that went there could take the focus.
+    TOwned<TForm> other(new TForm(nullptr));
+    other->Show();
+    struct Row {
+        const char* name;
+        TWinControl* active;
+        TWinControl* mover;  // the active control, or a parent of it
+        TWinControl* target;
+        TWinControl* activeAfter;
+        int entered;  // the control the showing focuses
+    };
+    const Row rows[] = {
+        {"leaves for no parent", b, b, nullptr, nullptr, 1},
+        {"leaves for a shown form", b, b, other.get(), nullptr, 1},
+        {"its panel leaves", inner, holder, nullptr, nullptr, 1},
+        {"moves into a panel", b, b, panel, b, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Form->SetActiveControl(row.active);
+        const int order = row.mover->TabOrder();
+        row.mover->SetParent(row.target);
+        EXPECT_EQ(Form->ActiveControl(), row.activeAfter);
+        seen.clear();
+        ShowActive();
+        ExpectTrace(seen, {{row.entered, CM_ENTER}});
+        Form->Hide();
+        row.mover->SetParent(Form.get());
+        row.mover->SetTabOrder(order);
+    }
+}
+
 TEST_F(FocusModel, AHiddenFormExitsItsFocusedControlAndEntersItAgainWhenShownAgain) {
     ShowActive();
     b->SetFocus();

@@ -60,15 +60,24 @@ void TControl::BeforeDestruction() {
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
     if (parent && (Destroying() || parent->Destroying())) return;
+    // The old form's focus may be inside this control; once it has moved, the form passes on
+    // what it took away.
+    TCustomForm* form = FParent ? ParentForm() : nullptr;
+    TWinControl* from = nullptr;
+    if (form && !form->FocusInside(this, from)) form = nullptr;
+    const TWeakRef<TCustomForm> oldForm(form);
+    const TWeakRef<TWinControl> focusFrom(from);
     // A view made before, even one made without a parent, belongs to the old place.
     DropView();
     if (FParent) FParent->RemoveControl(this);
     FParent = parent;
-    if (!FParent) return;
-    FParent->InsertControl(this);
-    if (FParentFont) ParentFontChanged();
-    if (FParentColor) ParentColorChanged();
-    if (FParent->HandleAllocated()) ParentWindowReady();
+    if (FParent) {
+        FParent->InsertControl(this);
+        if (FParentFont) ParentFontChanged();
+        if (FParentColor) ParentColorChanged();
+        if (FParent->HandleAllocated()) ParentWindowReady();
+    }
+    if (oldForm) oldForm->FocusMovedAway(this, focusFrom.Get());
 }
 
 TCustomForm* TControl::ParentForm() const {

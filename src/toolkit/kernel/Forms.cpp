@@ -274,14 +274,58 @@ void TCustomForm::SelectNext(TWinControl* current, bool forward) {
     }
 }
 
+namespace {
+
+// `inner` is `outer` or inside it.
+bool Holds(const TControl* outer, const TControl* inner) {
+    while (inner && inner != outer) inner = inner->Parent();
+    return inner != nullptr;
+}
+
+}  // namespace
+
 void TCustomForm::DefocusControl(TControl* control) {
     TWinControl* focused = FFocusedControl;
-    if (!focused || focused->CanFocus()) return;
-    const TControl* holder = focused;
-    while (holder && holder != control) holder = holder->Parent();
-    if (!holder) return;
+    if (!focused || focused->CanFocus() || !Holds(control, focused)) return;
     SelectNext(focused, true);
     if (FFocusedControl == focused) SetFocusedControl(nullptr);
+}
+
+bool TCustomForm::FocusInside(const TControl* control, TWinControl*& from) const {
+    if (!Holds(control, FFocusedControl) && !Holds(control, FActiveControl)) return false;
+    // Teardown has the free-notification forget them, and tells nothing to what is going.
+    for (const TControl* c = control; c; c = c->Parent())
+        if (c->Destroying()) return false;
+    const std::vector<TWinControl*> order = FocusOrder();
+    const auto at = std::find(order.begin(), order.end(), control);
+    from = at == order.begin() || at == order.end() ? nullptr : *(at - 1);
+    return true;
+}
+
+void TCustomForm::FocusMovedAway(const TControl* control, TWinControl* from) {
+    if (Holds(control, FActiveControl) && FActiveControl->ParentForm() != this)
+        FActiveControl = nullptr;
+    TWinControl* focused = FFocusedControl;
+    if (!focused || !Holds(control, focused)) return;
+    if (focused->ParentForm() == this && focused->CanFocus()) {
+        FocusInView(focused);  // its view is a new one, which Qt's focus is not in
+        return;
+    }
+    // As for a hidden control, though the focus cannot stay should CM_EXIT throw: it has left.
+    FFocusedControl = nullptr;
+    if (FActiveControl == focused) FActiveControl = nullptr;
+    const TWeakRef<TCustomForm> self(this);
+    const TWeakRef<TWinControl> next(from);
+    const auto passOn = [&] {
+        if (self && !FFocusedControl) SelectNext(next.Get(), true);
+    };
+    try {
+        focused->Deliver(CM_EXIT);
+    } catch (...) {
+        passOn();
+        throw;
+    }
+    passOn();
 }
 
 void TCustomForm::Show() { SetVisible(true); }

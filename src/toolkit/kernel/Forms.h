@@ -77,6 +77,14 @@ protected:
     virtual void Activate();
 
 private:
+    friend class TControl;
+    // Before `control` leaves its parent: true when the focused or the active control is
+    // inside it, with `from` the control before it in tab order, from where the focus goes on
+    // should it leave along (null: from the start). False while any of them is going.
+    bool FocusInside(const TControl* control, TWinControl*& from) const;
+    // After the move: the focus passes on from `from` if the focused control left the form or
+    // can no longer take it, and an active control that left is forgotten.
+    void FocusMovedAway(const TControl* control, TWinControl* from);
     // Puts the window's frame at `frame`'s top-left corner with a client area of `client`.
     void SetPlace(const QRect& frame, const QSize& client);
     void PlaceFromView();
