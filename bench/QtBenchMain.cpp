@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Benchmark entry for the Qt-based benchmarks: one QApplication on the offscreen platform.
 #include <benchmark/benchmark.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings for the largest booklet the count box allows: 999 pages pad to at
 // most 1008.
 #include <benchmark/benchmark.h>

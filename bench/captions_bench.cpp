@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message that no caption reacts to, sent to an edit through a chain of eight linked captions:
 // the time of one trip down the chain, and the heap allocations it makes, counted by this
 // program's own operator new (none are expected).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the program: from a keystroke in the page-count edit to all six results shown, at 999
 // pages with "8 " chosen, on Qt's offscreen platform.
 #include <benchmark/benchmark.h>

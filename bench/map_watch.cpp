@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program on the X display and reports how long it took until its first top-level
 // window was mapped, then lets it settle, ends it and reports its peak resident memory.
 // Usage: map_watch SETTLE_MS PROGRAM [ARGS...]   Output: "<ms-to-map> <peak-kib>"

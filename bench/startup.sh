@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time (launch until the window is mapped) and peak memory of the program against a
 # minimal Qt Widgets program built the same way, in one run, alternating, medians over N runs.
 # Usage: bench/startup.sh BUILD-DIR [RUNS]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes what a desktop needs to list, start and show the program into a share/ tree laid out
 // as it is installed: the menu entry and the metadata from the templates, with the program's own
 // id and name put in, and the icon in the hicolor theme from the program's own logo.
@@ -30,6 +31,7 @@ bool Fill(const QString& from, const QString& to) {
     QString text = QString::fromUtf8(file.readAll());
     text.replace(QStringLiteral("@DESKTOP_ID@"), DesktopId());
     text.replace(QStringLiteral("@PROGRAM_NAME@"), QString::fromUtf8(ProgramName));
+    text.replace(QStringLiteral("@PROGRAM_VERSION@"), QStringLiteral(BOOKLET_VERSION));
     return Write(to, text.toUtf8());
 }
 

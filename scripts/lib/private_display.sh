@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts that drive a program in an X server of their own.
 # start_private_display WORK-DIR: starts Xvfb on a display it picks itself (so runs side by side
 # never share one), exports DISPLAY, sets xvfb_pid for the caller's clean-up, and waits until the

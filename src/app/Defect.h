@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The reprint window: finds the sheet that holds a given page, to print a spoiled sheet again.
 #include "BitBtn.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Identity.h"
 
 const char* const ProgramName = "Распечатка книжки на HP Laser Jet 1100";

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the program is called: in its title, in the desktop's menu, and in the desktop's files.
 #include <QString>

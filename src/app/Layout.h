@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the windows' layouts share: making a control in its designed place, and texts.
 #include <QString>

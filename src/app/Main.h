@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window: the page count and the pages-per-side choice in, the print plan out.
 #include "Bevel.h"

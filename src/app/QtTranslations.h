@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (the edits' context menu, standard buttons) in Russian, like the windows.
 class QTranslator;

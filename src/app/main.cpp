@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, its title, the windows, and the message loop.
 #include <QApplication>
 #include <QStyleFactory>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Page arithmetic of a folded booklet: how far to pad a document, what to print
 // in the two runs of a one-sided printer, and which sheet holds a given page.
 //

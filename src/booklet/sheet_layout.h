@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the leaves of a booklet sit on its sheets; shared by the runs and the
 // sheet lookups so that both always name the same pages for a sheet.
 #pragma once

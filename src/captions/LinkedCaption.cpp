@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the linked label and the linked button share: binding, placing, and the hook chain.
 #include "Errors.h"
 #include "PCBButton.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Linked captions: a label and a bitmap button that bind themselves to a windowed control, stay
 // beside it, and follow it by replacing its window procedure. Any number of them may hook one

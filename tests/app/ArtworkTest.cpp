@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scalable icon, drawn back with QPainter, must be the logo that the window and the
 // installed pixmaps show.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program as it starts (the main window shown and active, the reprint window made hidden),
 // with a way to act inside the reprint window's modal showing.

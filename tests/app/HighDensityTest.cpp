@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window where Qt doubles every length, as on a high-density screen: its pictures are
 // drawn with twice the pixels instead of being 16-pixel bitmaps blown up. CTest runs these with
 // QT_SCALE_FACTOR=2.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window as the program starts it, shown and active on the offscreen platform.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the main window for a person to look at, written into the build tree.
 #include <QDir>
 #include <QPixmap>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real program in a real X server: types a page count, presses the copy button of the
 # first page list and reads the system clipboard; chooses 4 pages per side, opens the reprint
 # window, asks for the sheet of a page, copies it and reads the clipboard again; closes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Helpers for reading page lists back in the booklet tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random sequences of binding, unbinding, destroying and messaging over three controls and five
 // captions, each step checked against a small model of the chains.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Linked captions that log each message they react to, and a form fixture that makes and names
 // them, with the chain described in words for comparing with a table.

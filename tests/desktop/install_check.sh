@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a desktop and a packager get from a build: the menu entry and the metadata pass their
 # validators, `cmake --install` puts every file where the desktop looks for it, and the Debian
 # package holds the same files and depends on Qt's widget library and on the fonts. The package
@@ -47,6 +48,8 @@ check "the metadata launches the entry" grep -q "<launchable type=\"desktop-id\"
 for size in 16 32 48 64 128 256; do
   check "the entry's icon at $size px" has_png_of_size "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png" "$size"
 done
+check "the licence statement is in share/doc/" grep -q "^License: GPL-3.0-or-later" "$prefix/share/doc/booklet-planner/copyright"
+check "the metadata names the licence" grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo"
 check "the entry's scalable icon" grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/$icon.svg"
 
 check "cpack -G DEB" cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package"

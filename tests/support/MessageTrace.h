@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Records messages as they pass through replaced window procedures.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Reading what controls painted: colours as pixels and where the ink lies.
 #include <QImage>

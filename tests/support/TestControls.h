@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small controls for exercising the layer: a windowed control that logs what reaches its own
 // window procedure, and a form fixture shown on the offscreen platform.

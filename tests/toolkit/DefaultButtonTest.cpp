@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enter presses the form's default button, unless the focused control takes Enter itself.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exceptions at the layer's boundaries: none goes on into Qt or out of a teardown; each one is
 // handed to the application object, and the focus is left consistent after one.
 #include <gtest/gtest.h>

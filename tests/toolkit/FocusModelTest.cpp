@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One focus model for the whole form: every move of the focus follows the tab order, and the
 // focus notifications come after the control's own message about the change that caused them.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form knows where its window is: Left and Top follow the window's moves, setting them moves the
 // window, and a form hidden and shown again comes back where it was.
 #include <gtest/gtest.h>

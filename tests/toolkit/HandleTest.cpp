@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Window handles and procedure entry points over their whole life: made once, never confused
 // with a newer window, never made again during teardown, and released only once unused.
 #include <gtest/gtest.h>

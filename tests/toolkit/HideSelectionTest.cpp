@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An edit keeps its selection when the focus leaves, but shows it only while it has the focus,
 // unless HideSelection is off: the user can always tell which edit the keys go to.
 #include <gtest/gtest.h>

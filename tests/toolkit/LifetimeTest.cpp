@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Who may destroy a component, and what stays sound while it goes: a constructor that throws,
 // a handler that frees its own sender or form, a teardown entered again, children that come
 // and go while a parent walks them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Modal showing: a form that goes during its own modal loop, and the showings it refuses.
 #include <gtest/gtest.h>
 

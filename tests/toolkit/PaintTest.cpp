@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // When the layer paints: a change of look shows without waiting for some other change, a paint
 // asked for "at once" is done before the call returns wherever it is asked for, and painting
 // outside a paint event is harmless.

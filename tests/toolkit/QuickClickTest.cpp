@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A quick second click is still a click: Qt delivers it as a double-click event in place of the
 // press, and it must move the focus as any click does.
 #include <gtest/gtest.h>

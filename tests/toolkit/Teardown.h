@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Components that count their own destructions, for tests of who frees what and when.
 #include <QCoreApplication>

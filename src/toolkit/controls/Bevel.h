@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An etched line that marks off a band of a form.
 #include "Control.h"

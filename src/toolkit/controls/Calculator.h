@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pop-up calculator of the numeric edit: a pocket calculator's arithmetic and the small
 // frame that shows it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An edit with a small button at its right end that shows a glyph.
 #include <QPixmap>

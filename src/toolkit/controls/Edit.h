@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One-line edits. The layer holds the text and the selection; the QLineEdit view shows them and
 // hands every change the user makes back to the layer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture at the top-left corner of its bounds.
 #include <QPixmap>

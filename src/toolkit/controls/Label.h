@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text label: sizes itself to its text, wraps words, aligns, and may focus a control.
 #include "Control.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A label that draws its text twice: a shadow moved one step, then the text in place.
 #include "Label.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // An edit for a whole number, with small up and down buttons at its right end.
 #include <QPointer>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The system's warning sound, made when a control refuses what the user does.
 #include <functional>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Controls: bounds, visibility, enabled state, text, font and colour kept by the layer, with a
 // Qt widget (the view) that shows them while the parent has a window.

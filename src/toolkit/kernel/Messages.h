@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Window handles, messages and window procedures: the small message API the controls and the
 // linked captions are written against.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Hands the Qt events of a control's view to the control, in one place; a double click comes as
 // the press it stands for.

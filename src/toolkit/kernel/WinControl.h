@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Windowed controls: a window made on demand, whose current procedure receives every message
 // the layer sends about the control, and which can take the input focus.

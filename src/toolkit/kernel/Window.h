@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The layer's side of a window handle: who owns the window.
 #include "Messages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Win32-style text drawing: alignment, word wrap, tab expansion and accelerator marks.
 #include <QFont>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Colours, fonts, brushes, rectangles and the canvas that the controls paint through.
 #include <QColor>

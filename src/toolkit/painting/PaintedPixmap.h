@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures drawn in code (glyphs, logos) at the density of the screen they are shown on.
 #include <QPixmap>
