@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The two print runs of a PDF as PDFs whose pages already stand in print order: one document page
+// per PDF page (for a driver's N-up), or the pages already placed N-up on sheets. Standard library
+// and libqpdf only, so that the command-line tool needs no display.
+//
+// Every failure a caller can meet is an Error; nothing is ever half-written: outputs go to a
+// temporary file in the target folder and are renamed into place once complete, and a failure
+// leaves neither a temporary file nor a changed output. The input is only ever read.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace runfiles {
+
+enum class Output {
+    Pages,   // one document page per PDF page; a page above the document's count is blank
+    Sheets,  // one PDF page per printed side, the run's pages placed on it N-up
+};
+
+// How a printer hands back the stack for the backs. Both off fits the plain order of the runs;
+// they change only the sheets (Output::Sheets), never the page lists.
+struct PaperPath {
+    bool reverseBacks = false;  // the backs come in the reverse sheet order
+    bool turnBacks = false;     // each back comes turned 180°
+};
+
+struct Options {
+    int perSide = 2;  // document pages on each side of a sheet: 2, 4 or 8
+    Output output = Output::Pages;
+    PaperPath paper;
+};
+
+enum class Run { Front, Back };
+
+enum class Failure {
+    NotFound,          // the input does not exist
+    NotAFile,          // the input is a folder or something else that is not a file
+    Unreadable,        // the input cannot be opened for reading (permissions)
+    NotPdf,            // the input is not a PDF
+    Damaged,           // a PDF that cannot be read
+    NoPages,           // a PDF without pages
+    Locked,            // a PDF locked with a password
+    NoOutputFolder,    // the output folder does not exist
+    OutputNotWritable, // the output folder cannot be written
+    OutputExists,      // an output exists already and overwriting was not asked for
+    WriteFailed,       // writing failed midway (disk full, ...)
+    BadOptions,        // pages per side other than 2, 4, 8; a sheet outside 1..S
+};
+
+class Error : public std::runtime_error {
+public:
+    // what() is "PATH: reason", in English, for the command line.
+    Error(Failure failure, std::string path, const std::string& reason);
+    Failure failure() const { return FFailure; }
+    const std::string& path() const { return FPath; }
+
+private:
+    Failure FFailure;
+    std::string FPath;
+};
+
+// An opened PDF, read only. Opening reads the document's structure, not every page's content.
+// Not shared between threads: open one per thread.
+class Document {
+public:
+    static Document Open(const std::string& path);  // throws Error
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+    ~Document();
+
+    const std::string& Path() const;
+    int PageCount() const;
+
+    struct Impl;
+    Impl& impl() const { return *FImpl; }
+
+private:
+    explicit Document(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> FImpl;
+};
+
+// The booklet a document makes: its pages padded as the page lists pad them (any count).
+struct Plan {
+    int documentPages = 0;
+    int paddedPages = 0;
+    int blankPages = 0;
+    int sheets = 0;
+};
+Plan MakePlan(int documentPages, int perSide);  // throws Error(BadOptions)
+
+enum class Overwrite { No, Yes };
+
+// Writes both runs: all or nothing, the input untouched. Throws Error.
+void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
+               const std::string& backPath, Overwrite overwrite);
+
+// One run as the bytes of a PDF, in memory: for printing and for a preview. `sheet` 0 is the
+// whole run; 1..S is only that sheet's side (its front or its back), to reprint a spoiled sheet or
+// to draw it. Throws Error.
+std::string RunBytes(const Document& document, const Options& options, Run run, int sheet = 0);
+
+// "STEM.front.pdf" and "STEM.back.pdf", STEM being the input's file name without ".pdf", in
+// `folder`, or beside the input when `folder` is empty.
+struct OutputNames {
+    std::string front;
+    std::string back;
+};
+OutputNames DefaultOutputNames(const std::string& input, const std::string& folder = {});
+
+}  // namespace runfiles
