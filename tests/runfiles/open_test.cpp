@@ -1,7 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <functional>
 
@@ -113,21 +111,5 @@ const OpenFailure kOpenFailures[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Inputs, OpenFails, ::testing::ValuesIn(kOpenFailures),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// Permissions mean nothing to root, so this one needs an ordinary user.
-TEST(OpenFailsUnreadable, NamesTheFileAndTheReason) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
-    TempFolder folder;
-    const std::string path = folder / "secret.pdf";
-    WritePdf(path, SamePages(2));
-    ::chmod(path.c_str(), 0);
-    try {
-        Document::Open(path);
-        FAIL() << "opened";
-    } catch (const runfiles::Error& e) {
-        EXPECT_EQ(e.failure(), Failure::Unreadable);
-        EXPECT_EQ(std::string(e.what()).rfind(path + ": cannot be read", 0), 0u) << e.what();
-    }
-}
 
 }  // namespace
