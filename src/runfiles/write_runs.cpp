@@ -12,6 +12,7 @@
 #include "page_run.h"
 #include "pending_output.h"
 #include "run_sides.h"
+#include "sheet_run.h"
 
 namespace runfiles {
 namespace {
@@ -21,7 +22,11 @@ std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options,
     auto out = std::make_unique<QPDF>();
     out->setSuppressWarnings(true);
     out->emptyPDF();
-    detail::AppendPages(*out, document.impl(), sides);
+    if (options.output == Output::Sheets) {
+        detail::AppendSheets(*out, document.impl(), options, run, sides);
+    } else {
+        detail::AppendPages(*out, document.impl(), sides);
+    }
     return out;
 }
 

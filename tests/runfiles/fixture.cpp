@@ -94,7 +94,7 @@ std::vector<std::string> TempFolder::List() const {
     return names;
 }
 
-std::string Run(const std::string& command) {
+std::string RunCommand(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     if (!pipe) {
         ADD_FAILURE() << "cannot run " << command;
@@ -112,7 +112,7 @@ std::string Run(const std::string& command) {
 
 std::vector<std::string> PageTexts(const std::string& pdf) {
     // pdftotext ends every page with a form feed.
-    const std::string text = Run("pdftotext -layout '" + pdf + "' -");
+    const std::string text = RunCommand("pdftotext -layout '" + pdf + "' -");
     std::vector<std::string> pages;
     std::string page;
     for (const char c : text) {
@@ -127,7 +127,7 @@ std::vector<std::string> PageTexts(const std::string& pdf) {
 }
 
 std::vector<PageSize> PageSizes(const std::string& pdf) {
-    const std::string info = Run("pdfinfo -f 1 -l 100000 '" + pdf + "'");
+    const std::string info = RunCommand("pdfinfo -f 1 -l 100000 '" + pdf + "'");
     const std::regex size(R"(Page +\d+ size: +([\d.]+) x ([\d.]+) pts)");
     const std::regex rotation(R"(Page +\d+ rot: +(\d+))");
     std::vector<PageSize> sizes;

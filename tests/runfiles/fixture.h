@@ -38,7 +38,7 @@ private:
 };
 
 // Standard output of a command run by the shell; fails the test on a non-zero exit.
-std::string Run(const std::string& command);
+std::string RunCommand(const std::string& command);
 
 // The text of each page, by pdftotext, one entry per page, whitespace trimmed.
 std::vector<std::string> PageTexts(const std::string& pdf);
