@@ -67,7 +67,11 @@ void CheckOutputFolder(const std::string& target) {
 
 PendingOutput::PendingOutput(std::string target) : FTarget(std::move(target)) {
     const std::filesystem::path path(FTarget);
-    FTemporary = (std::filesystem::path(Folder(FTarget)) / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Hidden, beside the target, so that the rename stays within one file system.
+    std::string name(".");
+    name += path.filename().string();
+    name += ".XXXXXX";
+    FTemporary = (std::filesystem::path(Folder(FTarget)) / name).string();
     const int fd = ::mkostemp(FTemporary.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;

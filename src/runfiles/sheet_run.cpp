@@ -30,10 +30,27 @@ Grid GridOf(Document::Impl& document, int perSide) {
     return ChooseGrid(paper.urx - paper.llx, paper.ury - paper.lly, width, height, perSide);
 }
 
+// qpdf's form XObject of a page pipes the page's content through a fresh compressor for every
+// page when written, which costs more than all the rest. A page of one content stream gets a
+// form that shares that stream's data as it stands, compressed or not, with qpdf's form keys.
+QPDFObjectHandle MakeForm(QPDFPageObjectHelper& page) {
+    QPDFObjectHandle made = page.getFormXObjectForPage();
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    if (!contents.isStream()) return made;
+    QPDFObjectHandle form = contents.copyStream();
+    QPDFObjectHandle dict = form.getDict();
+    for (const std::string& key : made.getDict().getKeys()) {
+        if (key != "/Length" && key != "/Filter" && key != "/DecodeParms") {
+            dict.replaceKey(key, made.getDict().getKey(key));
+        }
+    }
+    return form;
+}
+
 // Made once per page and kept in the input's memory: the previews ask again and again.
 QPDFObjectHandle FormOf(Document::Impl& document, int number) {
     QPDFObjectHandle& form = document.forms[static_cast<std::size_t>(number - 1)];
-    if (!form.isInitialized()) form = document.pages[static_cast<std::size_t>(number - 1)].getFormXObjectForPage();
+    if (!form.isInitialized()) form = MakeForm(document.pages[static_cast<std::size_t>(number - 1)]);
     return form;
 }
 

@@ -49,6 +49,10 @@ void Write(const Document& document, const std::string& output,
 void Configure(QPDFWriter& writer) {
     // The same input gives the same bytes: an /ID from the content, no dates.
     writer.setDeterministicID(true);
+    // The input's streams go out as they came in, unpacked and packed again by no one; what we
+    // add is a line or two per sheet, where a compressor's set-up costs more than it saves.
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
 }
 
 void CheckOutput(const Document& document, const std::string& output, Overwrite overwrite) {
