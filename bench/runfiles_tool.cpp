@@ -3,7 +3,8 @@
 //   runfiles_tool make FILE PAGES          a PDF of PAGES pages, each ~30 KB of incompressible image
 //   runfiles_tool list PAGES PER-SIDE      the front run's page list
 //   runfiles_tool write FILE FOLDER pages|sheets PER-SIDE   both runs, as the program writes them
-//   runfiles_tool sheet FILE PER-SIDE      one sheet's back as sheets, in memory (a preview)
+//   runfiles_tool sheet FILE PER-SIDE      sheets 1 and 40's backs as sheets, in memory (a preview):
+//                                          the ms of each
 //   runfiles_tool measure PROGRAM [ARGS]   runs it; prints "<wall ms> <peak KiB>" of that child
 #include <booklet.h>
 #include <qpdf/QPDF.hh>
@@ -109,10 +110,15 @@ int main(int argc, char** argv) {
         } else if (command == "sheet" && argc == 4) {
             const auto document = runfiles::Document::Open(argv[2]);
             const runfiles::Options options{std::atoi(argv[3]), runfiles::Output::Sheets, {}};
-            const auto start = std::chrono::steady_clock::now();
-            const std::string bytes = runfiles::RunBytes(document, options, runfiles::Run::Back, 1);
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-            std::printf("%.1f %zu\n", ms, bytes.size());
+            // The first sheet, then another, as a preview steps through them.
+            for (const int sheet : {1, 40}) {
+                const auto start = std::chrono::steady_clock::now();
+                const std::string bytes = runfiles::RunBytes(document, options, runfiles::Run::Back, sheet);
+                const double ms =
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                std::printf("%.1f ", ms);
+            }
+            std::printf("\n");
         } else if (command == "measure") {
             return Measure(argv + 2);
         } else {

@@ -32,7 +32,8 @@ void WritePdf(const std::string& path, const std::vector<PageSpec>& pages, Lock 
     for (const PageSpec& spec : pages) {
         ++number;
         std::ostringstream content;
-        content << "BT /F1 20 Tf " << spec.width / 4 << ' ' << spec.height / 2 << " Td (" << number
+        // Off centre both ways, so that a page drawn turned shows it.
+        content << "BT /F1 20 Tf " << spec.width / 4 << ' ' << spec.height * 0.7 << " Td (" << number
                 << ") Tj ET\n";
         QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
             "<< /Type /Page /MediaBox [0 0 " + std::to_string(spec.width) + ' ' +
