@@ -62,6 +62,8 @@ void CheckOutput(const Document& document, const std::string& output, Overwrite 
     if (info.st_dev == document.impl().device && info.st_ino == document.impl().inode) {
         throw Error(Failure::BadOptions, output, "is the input itself; choose another output");
     }
+    // Never swapped into place, whatever the overwriting.
+    if (S_ISDIR(info.st_mode)) throw Error(Failure::OutputExists, output, "exists already as a folder");
     if (overwrite == Overwrite::No) throw Error(Failure::OutputExists, output, "exists already");
 }
 
@@ -69,7 +71,9 @@ void CheckOutput(const Document& document, const std::string& output, Overwrite 
 
 void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
                const std::string& backPath, Overwrite overwrite) {
-    if (std::filesystem::weakly_canonical(frontPath) == std::filesystem::weakly_canonical(backPath)) {
+    std::error_code ignored;
+    if (frontPath == backPath || std::filesystem::weakly_canonical(frontPath, ignored) ==
+                                     std::filesystem::weakly_canonical(backPath, ignored)) {
         throw Error(Failure::BadOptions, backPath, "is also the front run's output");
     }
     // Options first: nothing is made for what cannot be written.

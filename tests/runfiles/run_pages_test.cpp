@@ -2,6 +2,8 @@
 #include <booklet.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "fixture.h"
 #include "runfiles.h"
 
@@ -100,6 +102,38 @@ TEST(RunBytesOfOneSheet, HoldsThatSideOnly) {
                                         21));
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A PDF with only an owner's password prints like any other: its runs come out unlocked and
+// readable, their streams decrypted on the way.
+TEST(RunFilesOfOwnerLockedPdf, AreReadable) {
+    TempFolder folder;
+    WritePdf(folder / "in.pdf", SamePages(6), Lock::OwnerPasswordOnly);
+    const Document document = Document::Open(folder / "in.pdf");
+    for (const Output output : {Output::Pages, Output::Sheets}) {
+        WriteFile(folder / "front.pdf", runfiles::RunBytes(document, {4, output, {}}, Run::Front));
+        EXPECT_TRUE(std::regex_search(RunCommand("pdfinfo '" + folder / "front.pdf" + "'"),
+                                      std::regex("Encrypted: +no")));
+        std::string text;
+        for (const std::string& page : PageTexts(folder / "front.pdf")) text += page + "|";
+        // The front of the one sheet: 8, 1, 6, 3, with 8 blank.
+        EXPECT_EQ(text, output == Output::Pages ? "|1|6|3|" : "163|");
+    }
+}
+
+// The paper path changes the sheets only, never the run files.
+TEST(RunFilesPaperPath, LeavesTheRunFilesAlone) {
+    TempFolder folder;
+    WritePdf(folder / "in.pdf", SamePages(9));
+    const Document document = Document::Open(folder / "in.pdf");
+    for (const runfiles::Run run : {Run::Front, Run::Back}) {
+        EXPECT_EQ(runfiles::RunBytes(document, {2, Output::Pages, {true, true}}, run),
+                  runfiles::RunBytes(document, {2, Output::Pages, {}}, run));
     }
 }
 

@@ -85,6 +85,12 @@ const WriteFailure kWriteFailures[] = {
      Failure::BadOptions, "is the input"},
     {"BothOutputsOneFile", [](Outputs& s) { s.back = s.folder / "./in.front.pdf"; },
      Failure::BadOptions, "also the front run's output"},
+    {"FrontIsAFolder",
+     [](Outputs& s) {
+         ::mkdir(s.front.c_str(), 0777);
+         s.overwrite = Overwrite::Yes;
+     },
+     Failure::OutputExists, "in.front.pdf: exists already as a folder"},
     {"ThreePerSide", [](Outputs& s) { s.options.perSide = 3; }, Failure::BadOptions,
      "must be 2, 4 or 8"},
 };
