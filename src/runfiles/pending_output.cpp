@@ -100,8 +100,11 @@ PendingOutput::~PendingOutput() {
 
 void PendingOutput::Finish() {
     const int fd = ::fileno(FStream);
-    // A failed write may have been dropped with its buffer; the stream remembers it.
-    if (std::fflush(FStream) != 0 || std::ferror(FStream)) ThrowWriteFailed(FTarget, errno != 0 ? errno : EIO);
+    // A write that failed earlier may have been dropped with its buffer, its errno long gone;
+    // the stream remembers that it failed.
+    errno = 0;
+    const bool flushed = std::fflush(FStream) == 0;
+    if (!flushed || std::ferror(FStream)) ThrowWriteFailed(FTarget, !flushed && errno != 0 ? errno : EIO);
     if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0 || ::fsync(fd) != 0) {
         ThrowWriteFailed(FTarget, errno);
     }

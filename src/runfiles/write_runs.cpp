@@ -31,7 +31,7 @@ std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options,
 }
 
 // Reading the input happens both while building and while writing, as qpdf copies stream data
-// only then: its faults are the input's; any other is the output's.
+// only then: its faults are the input's; any other is the output's, or, in memory, the run's.
 void Write(const Document& document, const std::string& output,
            const std::function<void()>& write) {
     try {
@@ -42,6 +42,9 @@ void Write(const Document& document, const std::string& output,
         throw Error(Failure::Damaged, document.Path(),
                     "is a damaged PDF that cannot be read (" + e.getMessageDetail() + ")");
     } catch (const std::exception& e) {
+        if (output.empty()) {
+            throw Error(Failure::WriteFailed, document.Path(), std::string("cannot be made into a run: ") + e.what());
+        }
         throw Error(Failure::WriteFailed, output, std::string("cannot be written: ") + e.what());
     }
 }
@@ -71,9 +74,11 @@ void CheckOutput(const Document& document, const std::string& output, Overwrite 
 
 void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
                const std::string& backPath, Overwrite overwrite) {
-    std::error_code ignored;
-    if (frontPath == backPath || std::filesystem::weakly_canonical(frontPath, ignored) ==
-                                     std::filesystem::weakly_canonical(backPath, ignored)) {
+    std::error_code frontError;
+    std::error_code backError;
+    const auto front = std::filesystem::weakly_canonical(frontPath, frontError);
+    const auto back = std::filesystem::weakly_canonical(backPath, backError);
+    if (frontPath == backPath || (!frontError && !backError && front == back)) {
         throw Error(Failure::BadOptions, backPath, "is also the front run's output");
     }
     // Options first: nothing is made for what cannot be written.
@@ -81,9 +86,9 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
     CheckOutput(document, frontPath, overwrite);
     CheckOutput(document, backPath, overwrite);
 
-    detail::PendingOutput front(frontPath);
-    detail::PendingOutput back(backPath);
-    for (auto [output, run] : {std::pair{&front, Run::Front}, std::pair{&back, Run::Back}}) {
+    detail::PendingOutput frontOutput(frontPath);
+    detail::PendingOutput backOutput(backPath);
+    for (auto [output, run] : {std::pair{&frontOutput, Run::Front}, std::pair{&backOutput, Run::Back}}) {
         Write(document, output->Target(), [&, output = output, run = run] {
             const auto pdf = BuildRun(document, options, run, 0);
             QPDFWriter writer(*pdf);
@@ -93,12 +98,12 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
         });
         output->Finish();
     }
-    detail::CommitAll({&front, &back}, overwrite);
+    detail::CommitAll({&frontOutput, &backOutput}, overwrite);
 }
 
 std::string RunBytes(const Document& document, const Options& options, Run run, int sheet) {
     std::string bytes;
-    Write(document, "memory", [&] {
+    Write(document, {}, [&] {
         const auto pdf = BuildRun(document, options, run, sheet);
         Pl_String sink("run", nullptr, bytes);
         QPDFWriter writer(*pdf);
