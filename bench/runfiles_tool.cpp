@@ -1,18 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pieces of the run files benchmark (bench/runfiles.sh):
-//   runfiles_tool make FILE PAGES          a PDF of PAGES pages, each ~30 KB of incompressible image
-//   runfiles_tool list PAGES PER-SIDE      the front run's page list
-//   runfiles_tool write FILE FOLDER pages|sheets PER-SIDE   both runs, as the program writes them
-//   runfiles_tool sheet FILE PER-SIDE      sheets 1 and 40's backs as sheets, in memory (a preview):
+//   runfiles_tool make FILE PAGES          a PDF of PAGES pages, each ~30 KB of incompressible
+//   image runfiles_tool list PAGES PER-SIDE      the front run's page list runfiles_tool write FILE
+//   FOLDER pages|sheets PER-SIDE   both runs, as the program writes them runfiles_tool sheet FILE
+//   PER-SIDE      sheets 1 and 40's backs as sheets, in memory (a preview):
 //                                          the ms of each
 //   runfiles_tool measure PROGRAM [ARGS]   runs it; prints "<wall ms> <peak KiB>" of that child
 #include <booklet.h>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <chrono>
 #include <cstdio>
@@ -29,8 +29,8 @@ constexpr int kImageSide = 174;  // 174 x 174 grey bytes: ~30 KB a page
 void Make(const char* path, int pages) {
     QPDF pdf;
     pdf.emptyPDF();
-    QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
+    QPDFObjectHandle font = pdf.makeIndirectObject(
+        QPDFObjectHandle::parse("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"));
     std::mt19937 random(1008);
     QPDFPageDocumentHelper document(pdf);
     for (int n = 1; n <= pages; ++n) {
@@ -50,8 +50,8 @@ void Make(const char* path, int pages) {
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         resources.replaceKey("/Font", fonts);
         resources.replaceKey("/XObject", images);
-        QPDFObjectHandle page =
-            pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+        QPDFObjectHandle page = pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
         page.replaceKey("/Resources", resources);
         const std::string content = "q 400 0 0 400 97 300 cm /Im Do Q BT /F1 48 Tf 280 100 Td (" +
                                     std::to_string(n) + ") Tj ET\n";
@@ -73,7 +73,8 @@ int Measure(char** argv) {
     int status = 0;
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "measure: %s failed\n", argv[0]);
         return 1;
@@ -102,20 +103,24 @@ int main(int argc, char** argv) {
         } else if (command == "write" && argc == 6) {
             const auto document = runfiles::Document::Open(argv[2]);
             const runfiles::Options options{std::atoi(argv[5]),
-                                            std::string(argv[4]) == "sheets" ? runfiles::Output::Sheets
-                                                                             : runfiles::Output::Pages,
+                                            std::string(argv[4]) == "sheets"
+                                                ? runfiles::Output::Sheets
+                                                : runfiles::Output::Pages,
                                             {}};
             const auto names = runfiles::DefaultOutputNames(argv[2], argv[3]);
-            runfiles::WriteRuns(document, options, names.front, names.back, runfiles::Overwrite::Yes);
+            runfiles::WriteRuns(document, options, names.front, names.back,
+                                runfiles::Overwrite::Yes);
         } else if (command == "sheet" && argc == 4) {
             const auto document = runfiles::Document::Open(argv[2]);
             const runfiles::Options options{std::atoi(argv[3]), runfiles::Output::Sheets, {}};
             // The first sheet, then another, as a preview steps through them.
             for (const int sheet : {1, 40}) {
                 const auto start = std::chrono::steady_clock::now();
-                const std::string bytes = runfiles::RunBytes(document, options, runfiles::Run::Back, sheet);
-                const double ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+                const std::string bytes =
+                    runfiles::RunBytes(document, options, runfiles::Run::Back, sheet);
+                const double ms = std::chrono::duration<double, std::milli>(
+                                      std::chrono::steady_clock::now() - start)
+                                      .count();
                 std::printf("%.1f ", ms);
             }
             std::printf("\n");

@@ -41,19 +41,20 @@ struct Options {
 enum class Run { Front, Back };
 
 enum class Failure {
-    NotFound,          // the input does not exist
-    NotAFile,          // the input is a folder or something else that is not a file
-    Unreadable,        // the input cannot be opened for reading (permissions)
-    NotPdf,            // the input is not a PDF
-    Damaged,           // a PDF that cannot be read
-    NoPages,           // a PDF without pages
-    Locked,            // a PDF locked with a password
-    NoOutputFolder,    // the output folder does not exist
-    OutputNotWritable, // the output folder cannot be written
-    OutputExists,      // an output exists already and overwriting was not asked for
-    WriteFailed,       // writing failed midway (disk full, ...)
-    BadOptions,        // pages per side other than 2, 4, 8; a sheet outside 1..S; an output
-                       // that is the input itself, or both outputs one file
+    NotFound,           // the input does not exist
+    NotAFile,           // the input is a folder or something else that is not a file
+    Unreadable,         // the input cannot be opened for reading (permissions)
+    NotPdf,             // the input is not a PDF
+    Damaged,            // a PDF that cannot be read
+    NoPages,            // a PDF without pages
+    Locked,             // a PDF locked with a password
+    NoOutputFolder,     // the output folder does not exist
+    OutputNotWritable,  // the output folder cannot be written
+    OutputExists,       // an output exists already and overwriting was not asked for, or it
+                        // is a folder
+    WriteFailed,        // writing failed midway (disk full, ...)
+    BadOptions,         // pages per side other than 2, 4, 8; a sheet outside 1..S; an output
+                        // that is the input itself, or both outputs one file
 };
 
 class Error : public std::runtime_error {

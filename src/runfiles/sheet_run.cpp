@@ -36,12 +36,14 @@ QPDFObjectHandle CopyIn(QPDF& out, QPDFObjectHandle value) {
     if (value.isIndirect()) return out.copyForeignObject(value);
     if (value.isDictionary()) {
         QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
-        for (const std::string& key : value.getKeys()) copy.replaceKey(key, CopyIn(out, value.getKey(key)));
+        for (const std::string& key : value.getKeys())
+            copy.replaceKey(key, CopyIn(out, value.getKey(key)));
         return copy;
     }
     if (value.isArray()) {
         QPDFObjectHandle copy = QPDFObjectHandle::newArray();
-        for (int i = 0; i < value.getArrayNItems(); ++i) copy.appendItem(CopyIn(out, value.getArrayItem(i)));
+        for (int i = 0; i < value.getArrayNItems(); ++i)
+            copy.appendItem(CopyIn(out, value.getArrayItem(i)));
         return copy;
     }
     return value.shallowCopy();
@@ -66,13 +68,15 @@ QPDFObjectHandle FormOf(QPDF& out, Document::Impl& document, int number) {
     QPDFObjectHandle dict = form.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(page.getTrimBox().getArrayAsRectangle()));
+    dict.replaceKey("/BBox",
+                    QPDFObjectHandle::newFromRectangle(page.getTrimBox().getArrayAsRectangle()));
     dict.replaceKey("/Resources", CopyIn(out, page.getAttribute("/Resources", false)));
     QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
     if (!group.isNull()) dict.replaceKey("/Group", CopyIn(out, group));
     // The page's /Rotate and /UserUnit, so that it stands as a reader shows it.
     const QPDFMatrix turn(page.getMatrixForTransformations());
-    if (turn.unparse() != QPDFMatrix().unparse()) dict.replaceKey("/Matrix", QPDFObjectHandle::newArray(turn));
+    if (turn.unparse() != QPDFMatrix().unparse())
+        dict.replaceKey("/Matrix", QPDFObjectHandle::newArray(turn));
     return form;
 }
 
@@ -106,7 +110,8 @@ QPDFObjectHandle SheetSide(QPDF& out, Document::Impl& document, const Grid& grid
     resources.replaceKey("/XObject", forms);
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, grid.width, grid.height}));
+    page.replaceKey("/MediaBox",
+                    QPDFObjectHandle::newFromRectangle({0, 0, grid.width, grid.height}));
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&out, content.str()));
     return out.makeIndirectObject(page);

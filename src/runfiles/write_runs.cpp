@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,7 +17,8 @@
 namespace runfiles {
 namespace {
 
-std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options, Run run, int sheet) {
+std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options, Run run,
+                               int sheet) {
     const auto sides = detail::RunSides(document, options, run, sheet);
     auto out = std::make_unique<QPDF>();
     out->setSuppressWarnings(true);
@@ -43,7 +44,8 @@ void Write(const Document& document, const std::string& output,
                     "is a damaged PDF that cannot be read (" + e.getMessageDetail() + ")");
     } catch (const std::exception& e) {
         if (output.empty()) {
-            throw Error(Failure::WriteFailed, document.Path(), std::string("cannot be made into a run: ") + e.what());
+            throw Error(Failure::WriteFailed, document.Path(),
+                        std::string("cannot be made into a run: ") + e.what());
         }
         throw Error(Failure::WriteFailed, output, std::string("cannot be written: ") + e.what());
     }
@@ -66,7 +68,8 @@ void CheckOutput(const Document& document, const std::string& output, Overwrite 
         throw Error(Failure::BadOptions, output, "is the input itself; choose another output");
     }
     // Never swapped into place, whatever the overwriting.
-    if (S_ISDIR(info.st_mode)) throw Error(Failure::OutputExists, output, "exists already as a folder");
+    if (S_ISDIR(info.st_mode))
+        throw Error(Failure::OutputExists, output, "exists already as a folder");
     if (overwrite == Overwrite::No) throw Error(Failure::OutputExists, output, "exists already");
 }
 
@@ -88,7 +91,8 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
 
     detail::PendingOutput frontOutput(frontPath);
     detail::PendingOutput backOutput(backPath);
-    for (auto [output, run] : {std::pair{&frontOutput, Run::Front}, std::pair{&backOutput, Run::Back}}) {
+    for (auto [output, run] :
+         {std::pair{&frontOutput, Run::Front}, std::pair{&backOutput, Run::Back}}) {
         Write(document, output->Target(), [&, output = output, run = run] {
             const auto pdf = BuildRun(document, options, run, 0);
             QPDFWriter writer(*pdf);

@@ -53,7 +53,8 @@ Face Turned(Face face) {
 std::vector<PhysicalSheet> Print(const Printer& printer, const std::vector<SheetSide>& fronts,
                                  const std::vector<SheetSide>& backs, int columns, int rows) {
     std::vector<PhysicalSheet> sheets(fronts.size());
-    for (std::size_t i = 0; i < fronts.size(); ++i) sheets[i].front = Printed(fronts[i], columns, rows);
+    for (std::size_t i = 0; i < fronts.size(); ++i)
+        sheets[i].front = Printed(fronts[i], columns, rows);
     for (std::size_t i = 0; i < backs.size(); ++i) {
         const Face back = Printed(backs[i], columns, rows);
         const std::size_t sheet = printer.reversesBacks ? i : sheets.size() - 1 - i;
@@ -74,18 +75,23 @@ std::vector<std::pair<Spread, Spread>> Leaves(const PhysicalSheet& sheet, int co
     const auto& f = sheet.front;
     const auto& b = sheet.back;
     if (columns == 1) {
-        leaves.push_back({{f.numbers[0], f.turns[0], f.numbers[1], f.turns[1]},
-                          {b.numbers[1], (b.turns[1] + 180) % 360, b.numbers[0], (b.turns[0] + 180) % 360}});
+        leaves.push_back(
+            {{f.numbers[0], f.turns[0], f.numbers[1], f.turns[1]},
+             {b.numbers[1], (b.turns[1] + 180) % 360, b.numbers[0], (b.turns[0] + 180) % 360}});
         return leaves;
     }
     for (int row = 0; row < rows; ++row) {
         for (int left = 0; left < columns; left += 2) {
-            const auto at = [&](int column) { return static_cast<std::size_t>(row * columns + column); };
+            const auto at = [&](int column) {
+                return static_cast<std::size_t>(row * columns + column);
+            };
             // Turned over, the columns run the other way.
             const std::size_t backLeft = at(columns - left - 2);
             const std::size_t backRight = at(columns - left - 1);
-            leaves.push_back({{f.numbers[at(left)], f.turns[at(left)], f.numbers[at(left + 1)], f.turns[at(left + 1)]},
-                              {b.numbers[backLeft], b.turns[backLeft], b.numbers[backRight], b.turns[backRight]}});
+            leaves.push_back({{f.numbers[at(left)], f.turns[at(left)], f.numbers[at(left + 1)],
+                               f.turns[at(left + 1)]},
+                              {b.numbers[backLeft], b.turns[backLeft], b.numbers[backRight],
+                               b.turns[backRight]}});
         }
     }
     return leaves;
@@ -94,7 +100,8 @@ std::vector<std::pair<Spread, Spread>> Leaves(const PhysicalSheet& sheet, int co
 // The pages of the folded booklet in reading order, or nothing if a page stands upside down.
 // Each leaf is folded with the face holding its smallest page outside, and the leaves are nested
 // by that page, as a person sorting them would.
-std::optional<std::vector<int>> Fold(const std::vector<PhysicalSheet>& sheets, int columns, int rows) {
+std::optional<std::vector<int>> Fold(const std::vector<PhysicalSheet>& sheets, int columns,
+                                     int rows) {
     std::vector<std::pair<Spread, Spread>> leaves;  // outside, inside
     for (const PhysicalSheet& sheet : sheets) {
         for (auto [a, b] : Leaves(sheet, columns, rows)) {
@@ -109,7 +116,8 @@ std::optional<std::vector<int>> Fold(const std::vector<PhysicalSheet>& sheets, i
         return std::min(x.first.first, x.first.second) < std::min(y.first.first, y.first.second);
     });
     std::vector<int> pages;
-    for (const auto& [outside, inside] : leaves) pages.insert(pages.end(), {outside.second, inside.first});
+    for (const auto& [outside, inside] : leaves)
+        pages.insert(pages.end(), {outside.second, inside.first});
     for (auto it = leaves.rbegin(); it != leaves.rend(); ++it) {
         pages.insert(pages.end(), {it->second.second, it->first.first});
     }
@@ -142,11 +150,14 @@ TEST_P(PaperPathFold, OnlyTheMatchingSettingFolds) {
         for (const Printer& setting : kPrinters) {
             SCOPED_TRACE(std::string("printer reverses ") + (printer.reversesBacks ? "yes" : "no") +
                          ", turns " + (printer.turnsBacks ? "yes" : "no") + "; setting " +
-                         (setting.reversesBacks ? "reverse " : "") + (setting.turnsBacks ? "turn" : ""));
+                         (setting.reversesBacks ? "reverse " : "") +
+                         (setting.turnsBacks ? "turn" : ""));
             const Options options{c.perSide, Output::Sheets,
                                   PaperPath{setting.reversesBacks, setting.turnsBacks}};
-            WriteFile(folder / "front.pdf", runfiles::RunBytes(document, options, runfiles::Run::Front));
-            WriteFile(folder / "back.pdf", runfiles::RunBytes(document, options, runfiles::Run::Back));
+            WriteFile(folder / "front.pdf",
+                      runfiles::RunBytes(document, options, runfiles::Run::Front));
+            WriteFile(folder / "back.pdf",
+                      runfiles::RunBytes(document, options, runfiles::Run::Back));
             const auto sheets = Print(printer, ReadSheets(folder / "front.pdf"),
                                       ReadSheets(folder / "back.pdf"), c.columns, c.rows);
             const auto booklet = Fold(sheets, c.columns, c.rows);

@@ -16,7 +16,8 @@ using runfiles::Run;
 using namespace runfiles_test;
 
 // What pdftotext should read from each page of a run: its number, or nothing on a blank.
-std::vector<std::string> ExpectedTexts(const std::vector<std::vector<int>>& sides, int documentPages) {
+std::vector<std::string> ExpectedTexts(const std::vector<std::vector<int>>& sides,
+                                       int documentPages) {
     std::vector<std::string> texts;
     for (const auto& side : sides) {
         for (const int n : side) texts.push_back(n <= documentPages ? std::to_string(n) : "");
@@ -44,8 +45,9 @@ TEST_P(RunFileOrder, FollowsThePageLists) {
 
     const int padded = runfiles::MakePlan(c.documentPages, c.perSide).paddedPages;
     const int mode = c.perSide / 4;
-    EXPECT_EQ(PageTexts(folder / "front.pdf"),
-              ExpectedTexts(booklet::RunSides(padded, mode, booklet::Side::Front), c.documentPages));
+    EXPECT_EQ(
+        PageTexts(folder / "front.pdf"),
+        ExpectedTexts(booklet::RunSides(padded, mode, booklet::Side::Front), c.documentPages));
     EXPECT_EQ(PageTexts(folder / "back.pdf"),
               ExpectedTexts(booklet::RunSides(padded, mode, booklet::Side::Back), c.documentPages));
     // In memory, the same bytes as the files.
@@ -64,8 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Documents, RunFileOrder, ::testing::ValuesIn(kOrders),
 // Every page keeps its own size and turn; blanks take the last page's.
 TEST(RunFilePages, KeepSizesAndRotation) {
     TempFolder folder;
-    const std::vector<PageSpec> pages = {
-        {200, 300, 0}, {420, 595, 0}, {300, 200, 90}, {250, 250, 180}, {612, 792, 270}, {150, 400, 0}};
+    const std::vector<PageSpec> pages = {{200, 300, 0},   {420, 595, 0},   {300, 200, 90},
+                                         {250, 250, 180}, {612, 792, 270}, {150, 400, 0}};
     WritePdf(folder / "in.pdf", pages);
     const Document document = Document::Open(folder / "in.pdf");
     const Options options{2, Output::Pages, {}};
@@ -94,12 +96,13 @@ TEST(RunBytesOfOneSheet, HoldsThatSideOnly) {
         const runfiles::Plan plan = runfiles::MakePlan(21, perSide);
         for (int sheet = 1; sheet <= plan.sheets; ++sheet) {
             for (const auto& [run, side] : {std::pair{Run::Front, booklet::Side::Front},
-                                           std::pair{Run::Back, booklet::Side::Back}}) {
+                                            std::pair{Run::Back, booklet::Side::Back}}) {
                 SCOPED_TRACE(std::to_string(perSide) + " per side, sheet " + std::to_string(sheet));
                 WriteFile(folder / "side.pdf", runfiles::RunBytes(document, options, run, sheet));
-                EXPECT_EQ(PageTexts(folder / "side.pdf"),
-                          ExpectedTexts({booklet::SidePages(plan.paddedPages, perSide / 4, sheet, side)},
-                                        21));
+                EXPECT_EQ(
+                    PageTexts(folder / "side.pdf"),
+                    ExpectedTexts({booklet::SidePages(plan.paddedPages, perSide / 4, sheet, side)},
+                                  21));
             }
         }
     }

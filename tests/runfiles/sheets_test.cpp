@@ -30,7 +30,8 @@ struct Word {
 std::vector<Word> WordsOnPage(const std::string& pdf, int page, double pageHeight) {
     const std::string html = RunCommand("pdftotext -f " + std::to_string(page) + " -l " +
                                         std::to_string(page) + " -bbox '" + pdf + "' -");
-    const std::regex word(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d+)<)re");
+    const std::regex word(
+        R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d+)<)re");
     std::vector<Word> words;
     for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
         words.push_back({std::stoi((*it)[5]), (std::stod((*it)[1]) + std::stod((*it)[3])) / 2,
@@ -110,8 +111,9 @@ INSTANTIATE_TEST_SUITE_P(FirstPages, SheetCells, ::testing::ValuesIn(kGrids),
 // Pages of other sizes and turns are scaled to fit their cells whole, and keep their shape.
 TEST(SheetCellsMixed, EachPageFitsItsCellWithItsOwnShape) {
     TempFolder folder;
-    const std::vector<PageSpec> pages = {kPortrait, {842, 595, 0}, {300, 300, 0}, {595, 842, 90},
-                                         {200, 900, 0}, {612, 792, 180}, kPortrait, {400, 300, 270}};
+    const std::vector<PageSpec> pages = {kPortrait,      {842, 595, 0},  {300, 300, 0},
+                                         {595, 842, 90}, {200, 900, 0},  {612, 792, 180},
+                                         kPortrait,      {400, 300, 270}};
     WritePdf(folder / "in.pdf", pages);
     const Document document = Document::Open(folder / "in.pdf");
     const Options options{4, Output::Sheets, {}};
@@ -148,10 +150,12 @@ TEST(SheetCellsText, NumbersStandInTheirCells) {
     TempFolder folder;
     WritePdf(folder / "in.pdf", SamePages(16, kPortrait));
     const Document document = Document::Open(folder / "in.pdf");
-    WriteFile(folder / "back.pdf", runfiles::RunBytes(document, {8, Output::Sheets, {}}, Run::Back));
+    WriteFile(folder / "back.pdf",
+              runfiles::RunBytes(document, {8, Output::Sheets, {}}, Run::Back));
     std::vector<int> cells(8, 0);
     for (const Word& w : WordsOnPage(folder / "back.pdf", 1, 595)) {
-        const int cell = static_cast<int>((595 - w.y) / (595.0 / 2)) * 4 + static_cast<int>(w.x / (842.0 / 4));
+        const int cell =
+            static_cast<int>((595 - w.y) / (595.0 / 2)) * 4 + static_cast<int>(w.x / (842.0 / 4));
         cells[static_cast<std::size_t>(cell)] = w.number;
     }
     EXPECT_EQ(cells, booklet::SidePages(16, 2, 1, booklet::Side::Back));

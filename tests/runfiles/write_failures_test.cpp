@@ -210,9 +210,10 @@ TEST(RunBytesFails, SheetOutsideTheBooklet) {
     Outputs s;
     const Document document = Document::Open(s.input);  // 5 pages, 4 per side: 1 sheet
     for (const int sheet : {-1, 2}) {
-        EXPECT_EQ(FailsWith(Failure::BadOptions,
-                            [&] { runfiles::RunBytes(document, s.options, runfiles::Run::Back, sheet); }),
-                  0)
+        EXPECT_EQ(
+            FailsWith(Failure::BadOptions,
+                      [&] { runfiles::RunBytes(document, s.options, runfiles::Run::Back, sheet); }),
+            0)
             << sheet;
     }
 }
