@@ -43,7 +43,16 @@ void WritePdf(const std::string& path, const std::vector<PageSpec>& pages, Lock 
         fonts.replaceKey("/F1", font);
         resources.replaceKey("/Font", fonts);
         page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content.str()));
+        if (spec.twoContentStreams) {
+            const std::string text = content.str();
+            const std::size_t half = text.find(" Td ");
+            page.replaceKey(
+                "/Contents",
+                QPDFObjectHandle::newArray({QPDFObjectHandle::newStream(&pdf, text.substr(0, half)),
+                                            QPDFObjectHandle::newStream(&pdf, text.substr(half))}));
+        } else {
+            page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content.str()));
+        }
         document.addPage(QPDFPageObjectHelper(page), false);
     }
     QPDFWriter writer(pdf, path.c_str());

@@ -111,9 +111,9 @@ INSTANTIATE_TEST_SUITE_P(FirstPages, SheetCells, ::testing::ValuesIn(kGrids),
 // Pages of other sizes and turns are scaled to fit their cells whole, and keep their shape.
 TEST(SheetCellsMixed, EachPageFitsItsCellWithItsOwnShape) {
     TempFolder folder;
-    const std::vector<PageSpec> pages = {kPortrait,      {842, 595, 0},  {300, 300, 0},
-                                         {595, 842, 90}, {200, 900, 0},  {612, 792, 180},
-                                         kPortrait,      {400, 300, 270}};
+    const std::vector<PageSpec> pages = {
+        kPortrait,     {842, 595, 0},   {300, 300, 0, true}, {595, 842, 90, true},
+        {200, 900, 0}, {612, 792, 180}, kPortrait,           {400, 300, 270}};
     WritePdf(folder / "in.pdf", pages);
     const Document document = Document::Open(folder / "in.pdf");
     const Options options{4, Output::Sheets, {}};
