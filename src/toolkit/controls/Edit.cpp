@@ -150,7 +150,20 @@ void TCustomEdit::SyncView() {
 bool TCustomEdit::ViewEvent(QObject* watched, QEvent* event) {
     if (watched != View()) return TWinControl::ViewEvent(watched, event);
     switch (event->type()) {
-        case QEvent::FocusIn: PushSelection(); break;  // shows what was hidden
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason) {
+                // A line edit selects its whole text when the focus comes by the keyboard; what
+                // is selected is the layer's to decide (AutoSelect), so the view is told the
+                // focus came another way. Qt's window knows it came by the keyboard all the same.
+                QFocusEvent other(QEvent::FocusIn, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(View(), &other);
+                return true;
+            }
+            PushSelection();  // shows what was hidden
+            break;
+        }
         case QEvent::KeyPress: {
             // A key pressed with Alt is a mnemonic or nothing, never typing, though a line edit
             // would type it: it goes past the view on to the form.
