@@ -12,6 +12,10 @@ namespace {
 // The unit's own state: one reprint window per program, handed its inputs before each showing.
 int TotalPages = 0;
 int PageMode = 0;
+// The count and page mode the list shown was found for. The empty list at start is what any
+// page of a booklet of no pages gives.
+int ListTotalPages = 0;
+int ListPageMode = 0;
 
 QString PageList(const std::string& pages) { return QString::fromLatin1(pages); }
 
@@ -61,12 +65,16 @@ void TDefectForm::SENumberChange(TComponent*) {
     QString pages;
     (this->*lookups[::PageMode])(SENumber->Value(), pages);
     Edit1->SetText(pages);
+    ListTotalPages = ::TotalPages;
+    ListPageMode = ::PageMode;
 }
 
 void TDefectForm::FormActivate(TComponent*) {
     SENumber->SetMaxValue(::TotalPages);
     // The list shown may belong to the count or page mode of an earlier showing; the user
     // would copy and print a sheet of another booklet, so it is found again for the number
-    // shown, which itself stays as it is.
-    SENumberChange(SENumber);
+    // shown, which itself stays as it is. Found for these very inputs, it stays: the window is
+    // also activated when the user merely comes back from another program, and what the user
+    // typed or selected in it stays too.
+    if (::TotalPages != ListTotalPages || ::PageMode != ListPageMode) SENumberChange(SENumber);
 }

@@ -7,6 +7,7 @@
 
 #include "Beep.h"
 #include "DefectFixture.h"
+#include "Wheel.h"
 
 namespace {
 
@@ -149,6 +150,61 @@ TEST_F(ReprintWindow, ReopeningFindsTheSheetAgainForTheNewPlan) {
     WhileOpen([&] {
         EXPECT_EQ(reprint->SENumber->Text(), "");
         EXPECT_EQ(reprint->Edit1->Text(), "8,1,6,3,2,7,4,5");
+    });
+}
+
+TEST_F(ReprintWindow, SwitchingBackFromAnotherProgramKeepsWhatTheUserDidToTheList) {
+    Plan("8", 0);
+    const auto switchAwayAndBack = [&] {
+        QApplication::setActiveWindow(nullptr);
+        QApplication::setActiveWindow(reprint->View());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(reprint->View()));
+    };
+    WhileOpen([&] {
+        Type(QStringLiteral("7"));
+        Press(Qt::Key_Tab);
+        Press(Qt::Key_End);
+        Press(Qt::Key_Backspace);  // the user's own edit of the list
+        Press(Qt::Key_Left, Qt::ShiftModifier);
+        switchAwayAndBack();
+        EXPECT_EQ(reprint->Edit1->Text(), "8,1,2,");
+        EXPECT_EQ(reprint->Edit1->SelText(), ",") << "and the selection";
+    });
+    WhileOpen([&] { EXPECT_EQ(reprint->Edit1->Text(), "8,1,2,") << "the same plan again"; });
+    TypeCount(QStringLiteral("16"));
+    WhileOpen([&] {
+        EXPECT_EQ(reprint->Edit1->Text(), "10,7,8,9") << "found again for the new plan";
+        ASSERT_TRUE(reprint->Edit1->Focused()) << "as it was left";
+        Press(Qt::Key_End);
+        Type(QStringLiteral("x"));
+        switchAwayAndBack();
+        EXPECT_EQ(reprint->Edit1->Text(), "10,7,8,9x");
+    });
+}
+
+TEST_F(ReprintWindow, AltWithALetterTypesNothingInTheNumber) {
+    Plan("8", 0);
+    WhileOpen([&] {
+        Type(QStringLiteral("7"));
+        QTest::sendKeyEvent(QTest::Click, Focus(), Qt::Key_D, QStringLiteral("d"),
+                            Qt::AltModifier);
+        EXPECT_EQ(reprint->SENumber->Text(), "7");
+        EXPECT_EQ(reprint->Edit1->Text(), "8,1,2,7");
+    });
+}
+
+TEST_F(ReprintWindow, TheWheelOverTheNumberStepsIt) {
+    Plan("8", 0);
+    WhileOpen([&] {
+        Type(QStringLiteral("7"));
+        TurnWheel(reprint->SENumber->View(), 120);
+        EXPECT_EQ(reprint->SENumber->Text(), "8");
+        EXPECT_EQ(reprint->Edit1->Text(), "8,1,2,7");
+        TurnWheel(reprint->SENumber->View(), 120);
+        EXPECT_EQ(reprint->SENumber->Text(), "8") << "held to the count";
+        TurnWheel(reprint->SENumber->View(), -3 * 120);
+        EXPECT_EQ(reprint->SENumber->Text(), "5");
+        EXPECT_EQ(reprint->Edit1->Text(), "6,3,4,5");
     });
 }
 

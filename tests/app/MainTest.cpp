@@ -158,6 +158,16 @@ TEST_F(MainWindow, TabVisitsTheControlsInTheirOrderAndWrapsRound) {
     }
 }
 
+TEST_F(MainWindow, AltWithALetterTypesNothingInAPageList) {
+    TypeCount(QStringLiteral("8"));
+    const QString list = form->Edit1->Text();
+    form->Edit1->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_X, QStringLiteral("x"),
+                        Qt::AltModifier);
+    EXPECT_EQ(form->Edit1->Text(), list);
+}
+
 TEST(MainWindowExit, EscFromAnyControlEndsTheProgram) {
     for (const char* name :
          {"RxCalcEdit1", "RadioGroup1", "Edit1", "Edit2", "Button1", "BitBtn1"}) {

@@ -150,6 +150,65 @@ TEST_F(Button, ACloseKindButtonShowsItsGlyphAndClosesItsForm) {
     EXPECT_FALSE(Form->Visible());
 }
 
+// Whether the outline `inset` pixels inside the edges of `look` is dotted: dark and light by
+// turns all the way round.
+bool DottedOutline(const QImage& look, int inset) {
+    const int right = look.width() - 1 - inset, bottom = look.height() - 1 - inset;
+    std::vector<QPoint> round;
+    for (int x = inset; x < right; ++x) round.emplace_back(x, inset);
+    for (int y = inset; y < bottom; ++y) round.emplace_back(right, y);
+    for (int x = right; x > inset; --x) round.emplace_back(x, bottom);
+    for (int y = bottom; y > inset; --y) round.emplace_back(inset, y);
+    const auto dark = [&](QPoint at) { return qGray(look.pixel(at)) < 96; };
+    for (size_t i = 0; i < round.size(); ++i)
+        if (dark(round[i]) == dark(round[(i + 1) % round.size()])) return false;
+    return true;
+}
+
+// A dotted rectangle anywhere from 2 to 5 pixels inside the edges.
+bool ShowsDottedRectangle(const QImage& look) {
+    for (int inset = 2; inset <= 5; ++inset)
+        if (DottedOutline(look, inset)) return true;
+    return false;
+}
+
+TEST_F(Button, AFocusedButtonShowsADottedRectangleInsideItsFace) {
+    button->SetCaption("Выход");
+    auto* glyph = Add<TBitBtn>();
+    glyph->SetBounds(100, 10, 43, 28);
+    glyph->SetGlyph(StockGlyph(bkAbort));
+    glyph->SetCaption("&");
+    struct Row {
+        const char* name;
+        TButton* control;
+        std::function<void()> focus;
+    };
+    const Row rows[] = {
+        {"a button focused by Tab", button,
+         [this] {
+             edit->SetFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+        {"a button focused in code", button, [this] { button->SetFocus(); }},
+        {"a glyph without text, focused by Shift+Tab", glyph,
+         [this] {
+             first->SetFocus();
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+         }},
+        {"a glyph without text, focused by a click", glyph,
+         [glyph] { QTest::mouseClick(glyph->View(), Qt::LeftButton); }},
+    };
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        edit->SetFocus();
+        EXPECT_FALSE(ShowsDottedRectangle(Look(row.control))) << "unfocused";
+        row.focus();
+        ASSERT_TRUE(row.control->Focused());
+        EXPECT_TRUE(ShowsDottedRectangle(Look(row.control))) << "focused";
+    }
+}
+
 TEST(BitBtnGlyph, TheLowerLeftColourIsDrawnTransparent) {
     QImage picture(4, 4, QImage::Format_RGB32);
     picture.fill(Qt::magenta);

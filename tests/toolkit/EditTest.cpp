@@ -5,9 +5,16 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "Beep.h"
+#include "Button.h"
+#include "CalcEdit.h"
 #include "Edit.h"
+#include "SpinEdit.h"
 #include "QStringPrinting.h"
 #include "TestControls.h"
 
@@ -163,6 +170,89 @@ TEST_F(Edit, TheSelectionOutlivesTheFocusAndIsCopiedFromAnUnfocusedEdit) {
     QGuiApplication::clipboard()->clear();
     edit->CopyToClipboard();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "1,2,3");
+}
+
+// Hears the keys that the focused control leaves to its form.
+class TKeyListener : public TWinControl {
+public:
+    explicit TKeyListener(TComponent* owner) : TWinControl(owner) {}
+    bool Heard(int key) const { return std::count(FHeard.begin(), FHeard.end(), key) > 0; }
+    void Forget() { FHeard.clear(); }
+
+protected:
+    bool DialogKey(int key, Qt::KeyboardModifiers) override {
+        FHeard.push_back(key);
+        return false;
+    }
+
+private:
+    std::vector<int> FHeard;
+};
+
+// The edit and every kind made on it, with a control that hears what the form hears.
+class EditKinds : public FormFixture {};
+
+TEST_F(EditKinds, AltWithAKeyTypesNothingInAnyEditAndGoesToTheFormWhileAltGrTypes) {
+    struct Kind {
+        const char* name;
+        TCustomEdit* edit;
+        bool digitsOnly;
+    };
+    const Kind kinds[] = {
+        {"edit", Add<TEdit>(), false},
+        {"combo edit", Add<TComboEdit>(), false},
+        {"calc edit", Add<TRxCalcEdit>(), true},
+        {"spin edit", Add<TSpinEdit>(), true},
+    };
+    auto* listener = Add<TKeyListener>();
+    auto* button = Add<TButton>();
+    button->SetCaption("&Mnemonic");
+    int clicks = 0;
+    button->OnClick = [&](TComponent*) { ++clicks; };
+    struct Row {
+        const char* name;
+        Qt::Key key;
+        QString text;
+        Qt::KeyboardModifiers modifiers;
+        bool types;  // as typing does: a digits-only edit refuses what is not a digit
+        bool clicks;
+    };
+    // AltGr, the third level of a layout, reaches Qt as the group switch or, on some systems,
+    // as Ctrl+Alt.
+    const auto euro = static_cast<Qt::Key>(0x20AC);
+    const Row rows[] = {
+        {"Alt and a letter", Qt::Key_D, "d", Qt::AltModifier, false, false},
+        {"Alt, Shift and a letter", Qt::Key_D, "D", Qt::AltModifier | Qt::ShiftModifier, false,
+         false},
+        {"Alt and a digit", Qt::Key_7, "7", Qt::AltModifier, false, false},
+        {"Alt and a button's mnemonic", Qt::Key_M, "m", Qt::AltModifier, false, true},
+        {"AltGr as the group switch", euro, "€", Qt::GroupSwitchModifier, true,
+         false},
+        {"AltGr as Ctrl+Alt", euro, "€", Qt::ControlModifier | Qt::AltModifier, true,
+         false},
+        {"AltGr and a digit", Qt::Key_5, "5", Qt::GroupSwitchModifier, true, false},
+    };
+    SetBeepHandler([] {});
+    ShowActive();
+    for (const Kind& kind : kinds) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + row.name);
+            kind.edit->SetText("");
+            kind.edit->SetFocus();
+            listener->Forget();
+            clicks = 0;
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), row.key, row.text,
+                                row.modifiers);
+            const bool typed = row.types && (!kind.digitsOnly || row.text.front().isDigit());
+            EXPECT_EQ(kind.edit->Text(), typed ? row.text : QString());
+            EXPECT_EQ(listener->Heard(row.key), !row.types && !row.clicks) << "left to the form";
+            // A button pressed by its mnemonic shows itself pressed for a moment first.
+            const bool clicked = QTest::qWaitFor([&] { return clicks > 0; }, row.clicks ? 2000 : 0);
+            EXPECT_EQ(clicked, row.clicks);
+            EXPECT_EQ(clicks, row.clicks ? 1 : 0);
+        }
+    }
+    SetBeepHandler(nullptr);
 }
 
 }  // namespace

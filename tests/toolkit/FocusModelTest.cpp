@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QTest>
 #include <functional>
 #include <initializer_list>
@@ -29,6 +30,22 @@ protected:
 private:
     Trace* FTrace;
     int FId;
+};
+
+// The reason Qt gave with the last focus that came to a widget.
+class TFocusReasonRecorder : public QObject {
+public:
+    explicit TFocusReasonRecorder(QWidget* widget) { widget->installEventFilter(this); }
+    Qt::FocusReason Last() const { return FLast; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) FLast = static_cast<QFocusEvent*>(event)->reason();
+        return false;
+    }
+
+private:
+    Qt::FocusReason FLast = Qt::NoFocusReason;
 };
 
 // Three controls made in tab order and a button made last but placed second in tab order, as
@@ -310,23 +327,34 @@ TEST_F(FocusModel, TabShiftTabAndQtsOwnFocusMovesFollowTheTabOrder) {
         int key;
         TWinControl* to;
         Trace trace;
+        Qt::FocusReason reason;
     };
+    // Qt hears of each move as one made by the keyboard, so that styles mark the focus.
     const Row rows[] = {
-        {"Tab", a, Qt::Key_Tab, d, {{1, CM_EXIT}, {4, CM_ENTER}}},
-        {"Shift+Tab", b, Qt::Key_Backtab, d, {{2, CM_EXIT}, {4, CM_ENTER}}},
-        {"Tab from the button", d, Qt::Key_Tab, b, {{4, CM_EXIT}, {2, CM_ENTER}}},
+        {"Tab", a, Qt::Key_Tab, d, {{1, CM_EXIT}, {4, CM_ENTER}}, Qt::TabFocusReason},
+        {"Shift+Tab", b, Qt::Key_Backtab, d, {{2, CM_EXIT}, {4, CM_ENTER}},
+         Qt::BacktabFocusReason},
+        {"Tab from the button", d, Qt::Key_Tab, b, {{4, CM_EXIT}, {2, CM_ENTER}},
+         Qt::TabFocusReason},
         // A push button moves the focus with the arrow keys itself, along Qt's own chain.
-        {"Right arrow on the button", d, Qt::Key_Right, b, {{4, CM_EXIT}, {2, CM_ENTER}}},
-        {"Left arrow on the button", d, Qt::Key_Left, a, {{4, CM_EXIT}, {1, CM_ENTER}}},
+        {"Right arrow on the button", d, Qt::Key_Right, b, {{4, CM_EXIT}, {2, CM_ENTER}},
+         Qt::TabFocusReason},
+        {"Left arrow on the button", d, Qt::Key_Left, a, {{4, CM_EXIT}, {1, CM_ENTER}},
+         Qt::BacktabFocusReason},
     };
     ShowActive();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         row.from->SetFocus();
         seen.clear();
+        // As a window that has seen no move of the focus by the keyboard yet.
+        Form->View()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        TFocusReasonRecorder reason(row.to->View());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(row.key));
         ExpectTrace(seen, row.trace);
         ExpectQtFocusOn(row.to);
+        EXPECT_EQ(reason.Last(), row.reason);
+        EXPECT_TRUE(Form->View()->testAttribute(Qt::WA_KeyboardFocusChange));
     }
 }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
 #include <vector>
 
+#include "Pixels.h"
 #include "RadioGroup.h"
 #include "Teardown.h"
 #include "TestControls.h"
@@ -196,6 +198,82 @@ TEST_F(RadioGroup, AnItemsOwnClickMayReplaceTheItems) {
         EXPECT_EQ(CheckedItem(), 2);
         EXPECT_TRUE(group->Focused());
         EXPECT_EQ(QApplication::focusWidget(), Item(2)) << "the focus is on the new item";
+    }
+}
+
+TEST_F(RadioGroup, TheCaptionStandsOnTheFramesTopLineAtTheLeftAndTheItemsInsideTheFrame) {
+    struct Row {
+        const char* name;
+        int width, height, columns;
+    };
+    const Row rows[] = {
+        {"the main window's, three in a row", 178, 34, 3},
+        {"one column, the default size", 185, 105, 1},
+        {"two columns", 240, 60, 2},
+    };
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        group->SetBounds(10, 40, row.width, row.height);
+        group->SetColumns(row.columns);
+        const QImage look = group->View()->grab().toImage();
+        const QRgb face = look.pixel(row.width / 2, row.height - 4);
+        ASSERT_EQ(face, Rgb(clBtnFace));
+        // The frame, as a column near its right edge crosses it: its top and bottom lines.
+        int top = -1, bottom = -1;
+        for (int y = 0; y < row.height; ++y) {
+            if (look.pixel(row.width - 3, y) == face) continue;
+            if (top < 0) top = y;
+            bottom = y;
+        }
+        ASSERT_GE(top, 0) << "a frame is drawn";
+        EXPECT_EQ(bottom, row.height - 1) << "down to the bottom edge";
+        // The caption runs through the top line, above it and below it, from near the left.
+        const QRect above = InkBox(look, face, {0, top});
+        // Inside the frame's sides.
+        const QRect below = InkBox(look.copy(2, 0, row.width - 6, row.height), face,
+                                   {top + 2, top + 6})
+                                .translated(2, 0);
+        EXPECT_FALSE(above.isEmpty()) << "the caption reaches above the top line";
+        EXPECT_GE(above.left(), 4);
+        EXPECT_LE(above.left(), 12);
+        EXPECT_FALSE(below.isEmpty()) << "and below it";
+        EXPECT_GE(below.left(), above.left() - 1);
+        EXPECT_LE(below.right(), above.right() + 1);
+        for (QRadioButton* item : Items()) {
+            const QRect cell = item->geometry();
+            EXPECT_GT(cell.top(), top + 1) << "below the top line";
+            EXPECT_LT(cell.bottom(), bottom - 1) << "above the bottom line";
+            EXPECT_GE(cell.left(), 2);
+            EXPECT_LE(cell.right(), row.width - 3);
+        }
+    }
+}
+
+TEST_F(RadioGroup, TabAndShiftTabMarkTheFocusOnTheCheckedItem) {
+    auto* after = Add<TTracedControl>(nullptr);
+    after->SetBounds(10, 170, 40, 20);
+    struct Row {
+        const char* name;
+        TWinControl* from;
+        Qt::Key key;
+    };
+    const Row rows[] = {
+        {"Tab from the control before", before, Qt::Key_Tab},
+        {"Shift+Tab from the control after", after, Qt::Key_Backtab},
+    };
+    group->SetItemIndex(1);
+    ShowActive();
+    before->SetFocus();
+    const QImage unfocused = Item(1)->grab().toImage();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        row.from->SetFocus();
+        // As a window that has seen no move of the focus by the keyboard yet.
+        Form->View()->setAttribute(Qt::WA_KeyboardFocusChange, false);
+        QTest::keyClick(QApplication::focusWidget(), row.key);
+        ASSERT_EQ(QApplication::focusWidget(), Item(1));
+        EXPECT_NE(Item(1)->grab().toImage(), unfocused) << "the item shows the focus";
     }
 }
 

@@ -11,11 +11,13 @@
 #include <QToolButton>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "Beep.h"
 #include "SpinEdit.h"
 #include "QStringPrinting.h"
 #include "TestControls.h"
+#include "Wheel.h"
 
 namespace {
 
@@ -126,7 +128,7 @@ TEST_F(SpinEdit, SettingTheBoundsLeavesTheText) {
     EXPECT_EQ(changes, Texts{});
 }
 
-TEST_F(SpinEdit, ButtonsAndArrowKeysStepWithinTheBoundsAndThe32BitRangeUnlessReadOnly) {
+TEST_F(SpinEdit, ButtonsArrowKeysAndTheWheelStepWithinTheBoundsAndThe32BitRangeUnlessReadOnly) {
     struct Row {
         const char* name;
         QString text;
@@ -157,6 +159,7 @@ TEST_F(SpinEdit, ButtonsAndArrowKeysStepWithinTheBoundsAndThe32BitRangeUnlessRea
         {"arrow key", [this](bool up) { QTest::keyClick(View(), up ? Qt::Key_Up : Qt::Key_Down); }},
         {"button",
          [this](bool up) { QTest::mouseClick(up ? UpButton() : DownButton(), Qt::LeftButton); }},
+        {"wheel notch", [this](bool up) { TurnWheel(View(), up ? 120 : -120); }},
     };
     ShowActive();
     spin->SetFocus();
@@ -175,8 +178,47 @@ TEST_F(SpinEdit, ButtonsAndArrowKeysStepWithinTheBoundsAndThe32BitRangeUnlessRea
     spin->SetReadOnly(true);
     QTest::keyClick(View(), Qt::Key_Up);
     QTest::mouseClick(DownButton(), Qt::LeftButton);
+    TurnWheel(View(), 120);
     EXPECT_EQ(spin->Text(), "5");
-    EXPECT_EQ(beeps, 2);
+    EXPECT_EQ(beeps, 3);
+}
+
+TEST_F(SpinEdit, TheWheelStepsOncePerNotchAndAddsUpSmallerTurnsToNotches) {
+    struct Row {
+        const char* name;
+        std::function<void()> turn;
+        Texts changes;  // from "5", bounds 0 and 7; every row turns whole notches in all
+    };
+    // A touchpad reports pixels as well, and angles in small steps.
+    const auto turn = [this](std::vector<int> angles, bool touchpad = false) {
+        return [this, angles, touchpad] {
+            for (int angle : angles) TurnWheel(View(), angle, touchpad ? angle / 4 : 0);
+        };
+    };
+    const Row rows[] = {
+        {"one notch away", turn({120}), {"6"}},
+        {"one notch towards", turn({-120}), {"4"}},
+        {"two notches at once", turn({240}), {"6", "7"}},
+        {"past the bound", turn({480}), {"6", "7"}},
+        {"a touchpad's small turns, a notch in all", turn({30, 30, 30, 30}, true), {"6"}},
+        {"small turns short of a notch, and back", turn({60, 50, -110}, true), {}},
+        {"over the up button", [this] { TurnWheel(UpButton(), 120); }, {"6"}},
+        {"disabled",
+         [this] {
+             spin->SetEnabled(false);
+             TurnWheel(View(), 120);
+             spin->SetEnabled(true);
+         },
+         {}},
+    };
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SetUp("5", 0, 7);
+        row.turn();
+        EXPECT_EQ(changes, row.changes);
+        EXPECT_EQ(beeps, 0);
+    }
 }
 
 TEST_F(SpinEdit, ATypedNumberIsHeldToTheBoundsOnlyWhenTheFocusLeaves) {

@@ -1,7 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Button.h"
 
+#include <QPainter>
 #include <QPushButton>
+
+namespace {
+
+// A push button that marks its focus with a dotted rectangle inside its face, whichever way the
+// focus came: the style's own mark is a faint outline, drawn only for a focus moved by the
+// keyboard.
+class TButtonView : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        TCanvas canvas(painter);
+        canvas.Font().SetColor(clBtnText);
+        canvas.DrawFocusRect({3, 3, width() - 3, height() - 3});
+    }
+};
+
+}  // namespace
 
 TButton::TButton(TComponent* owner) : TWinControl(owner) {
     SetTabStop(true);
@@ -16,7 +39,7 @@ void TButton::SetDefault(bool value) {
 }
 
 QWidget* TButton::CreateView(QWidget* parentView) {
-    auto* button = new QPushButton(parentView);
+    auto* button = new TButtonView(parentView);
     // Enter presses the focused button, as Space does.
     button->setAutoDefault(true);
     ConnectView(button, &QPushButton::clicked, [this] { Click(); });

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPalette>
 #include <QScopedValueRollback>
@@ -87,6 +88,13 @@ bool TCustomEdit::AcceptsText(const QString& text) const {
     return FMaxLength == 0 || text.size() <= FMaxLength;
 }
 
+bool TCustomEdit::CommandKey(Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::GroupSwitchModifier) return false;
+    const Qt::KeyboardModifiers command =
+        modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    return command && command != (Qt::ControlModifier | Qt::AltModifier);
+}
+
 bool TCustomEdit::AcceptsUserText(const QString& text) const {
     if (AcceptsText(text)) return true;
     // The line edit also asks about the text it already shows; only a refused change beeps.
@@ -142,7 +150,31 @@ void TCustomEdit::SyncView() {
 bool TCustomEdit::ViewEvent(QObject* watched, QEvent* event) {
     if (watched != View()) return TWinControl::ViewEvent(watched, event);
     switch (event->type()) {
-        case QEvent::FocusIn: PushSelection(); break;  // shows what was hidden
+        case QEvent::FocusIn: {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                reason == Qt::ShortcutFocusReason) {
+                // A line edit selects its whole text when the focus comes by the keyboard; what
+                // is selected is the layer's to decide (AutoSelect), so the view is told the
+                // focus came another way. Qt's window knows it came by the keyboard all the same.
+                QFocusEvent other(QEvent::FocusIn, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(View(), &other);
+                return true;
+            }
+            PushSelection();  // shows what was hidden
+            break;
+        }
+        case QEvent::KeyPress: {
+            // A key pressed with Alt is a mnemonic or nothing, never typing, though a line edit
+            // would type it: it goes past the view on to the form.
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->modifiers() & Qt::AltModifier) && CommandKey(key->modifiers()) &&
+                !key->text().isEmpty() && key->text().front().isPrint()) {
+                event->ignore();
+                return true;
+            }
+            break;
+        }
         case QEvent::FocusOut: {
             // A menu of the edit's own works on the selection it shows.
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

@@ -59,6 +59,10 @@ protected:
     // Whether the user may turn the text into `text`; refused edits beep and leave no trace.
     virtual bool AcceptsText(const QString& text) const;
     virtual Qt::Alignment TextAlignment() const { return Qt::AlignLeft; }
+    // Whether a key pressed with `modifiers` is a command (a shortcut, a mnemonic) rather than
+    // typing. AltGr, the third level of a layout, types: Qt reports it as the group switch, or
+    // as Ctrl+Alt where the system does.
+    static bool CommandKey(Qt::KeyboardModifiers modifiers);
     void TypingChanged();
     void AlignmentChanged();
     // Keeps `width` pixels at the right end, inside the frame, clear of the text for buttons;

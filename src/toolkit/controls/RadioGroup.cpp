@@ -1,12 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RadioGroup.h"
 
+#include <QEvent>
 #include <QFontMetrics>
-#include <QGroupBox>
+#include <QPainter>
 #include <QRadioButton>
 #include <algorithm>
 
+#include "DrawText.h"
+
 namespace {
+
+// Where the caption starts on the frame's top line.
+constexpr int CaptionLeft = 8;
 
 // An item takes a click anywhere in its cell, not only on its mark and text.
 class TRadioItem : public QRadioButton {
@@ -50,8 +56,6 @@ void TRadioGroup::CheckButtons() {
     }
 }
 
-QWidget* TRadioGroup::CreateView(QWidget* parentView) { return new QGroupBox(parentView); }
-
 void TRadioGroup::SyncView() {
     TWinControl::SyncView();
     TextChanged();
@@ -59,8 +63,39 @@ void TRadioGroup::SyncView() {
     if (FButtons.empty()) MakeButtons();
 }
 
-void TRadioGroup::TextChanged() {
-    if (auto* box = static_cast<QGroupBox*>(View())) box->setTitle(Caption());
+void TRadioGroup::TextChanged() { Invalidate(); }
+
+void TRadioGroup::FontChanged() {
+    TWinControl::FontChanged();
+    ArrangeButtons();  // the caption's height decides where the items begin
+}
+
+int TRadioGroup::CaptionHeight() const { return QFontMetrics(Font().ToQFont()).height(); }
+
+bool TRadioGroup::ViewEvent(QObject* watched, QEvent* event) {
+    if (watched == View() && event->type() == QEvent::Paint) {
+        QPainter painter(View());
+        TCanvas canvas(painter);
+        Paint(canvas);
+        return true;
+    }
+    return TWinControl::ViewEvent(watched, event);
+}
+
+void TRadioGroup::Paint(TCanvas& canvas) {
+    canvas.SetFont(Font());
+    if (!View()->isEnabled()) canvas.Font().SetColor(clGrayText);
+    const int height = CaptionHeight();
+    // The frame's top line runs through the middle of the caption.
+    canvas.EtchFrame({0, height / 2 - 1, Width(), Height()});
+    if (Caption().isEmpty()) return;
+    TRect text{CaptionLeft, 0, Width() - CaptionLeft, height};
+    DrawTextA(canvas, Caption(), -1, text, DT_SINGLELINE | DT_CALCRECT);
+    text.Right = std::min(text.Right, Width() - CaptionLeft);
+    // The line breaks off a little before the caption and goes on a little after it.
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect({text.Left - 2, 0, text.Right + 2, height});
+    DrawTextA(canvas, Caption(), -1, text, DT_SINGLELINE);
 }
 
 void TRadioGroup::BoundsChanged() {
@@ -68,10 +103,10 @@ void TRadioGroup::BoundsChanged() {
     ArrangeButtons();
 }
 
-void TRadioGroup::FocusView() {
-    if (FButtons.empty()) return TWinControl::FocusView();
+void TRadioGroup::FocusView(Qt::FocusReason reason) {
+    if (FButtons.empty()) return TWinControl::FocusView(reason);
     const size_t index = FItemIndex >= 0 ? size_t(FItemIndex) : 0;
-    FButtons[index]->setFocus(Qt::OtherFocusReason);
+    FButtons[index]->setFocus(reason);
 }
 
 void TRadioGroup::MakeButtons() {
@@ -89,15 +124,17 @@ void TRadioGroup::MakeButtons() {
     }
     CheckButtons();
     ArrangeButtons();
-    if (focused) FocusView();  // the item that had Qt's focus went with the old ones
+    // The item that had Qt's focus went with the old ones.
+    if (focused) FocusView(Qt::OtherFocusReason);
 }
 
 void TRadioGroup::ArrangeButtons() {
     if (FButtons.empty()) return;
-    // Below the caption line the items share the height row by row and the width column by column.
+    // Inside the frame, below the caption, the items share the height row by row and the width
+    // column by column.
     const int count = static_cast<int>(FButtons.size());
     const int perColumn = (count + FColumns - 1) / FColumns;
-    const int captionHeight = QFontMetrics(Font().ToQFont()).height();
+    const int captionHeight = CaptionHeight();
     const int width = (Width() - 10) / FColumns;
     const int rest = Height() - captionHeight - 5;
     const int height = rest / perColumn;

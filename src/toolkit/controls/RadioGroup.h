@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A framed group of radio items laid out in columns.
+// A framed group of radio items laid out in columns, its caption on the frame's top line.
 #include <QStringList>
 #include <vector>
 
@@ -22,14 +22,17 @@ public:
 
 protected:
     ~TRadioGroup() override = default;
-    QWidget* CreateView(QWidget* parentView) override;
     void SyncView() override;
+    bool ViewEvent(QObject* watched, QEvent* event) override;
     void TextChanged() override;
+    void FontChanged() override;
     void BoundsChanged() override;
-    void FocusView() override;
+    void FocusView(Qt::FocusReason reason) override;
     void ViewDropped() override { FButtons.clear(); }
 
 private:
+    void Paint(TCanvas& canvas);
+    int CaptionHeight() const;
     void MakeButtons();
     void CheckButtons();
     void ArrangeButtons();

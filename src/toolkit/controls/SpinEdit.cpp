@@ -7,7 +7,9 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <limits>
 
@@ -147,11 +149,20 @@ bool TSpinEdit::KeyDown(const QKeyEvent& key) {
         case Qt::Key_Enter: MessageBeep(MB_OK); return true;
         default: break;
     }
-    // Shortcuts (paste, cut, undo) pass untested.
-    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // Shortcuts (paste, cut, undo) pass untested; AltGr types, and is tested as typing is.
+    if (CommandKey(modifiers)) return false;
     if (Typeable(key.text())) return false;
     MessageBeep(MB_OK);
     return true;
+}
+
+void TSpinEdit::MouseWheel(const QWheelEvent& wheel) {
+    // A notch of a wheel is 120; a touchpad's small turns add up to notches.
+    constexpr int Notch = 120;
+    FWheelAngle += wheel.angleDelta().y();
+    const int notches = FWheelAngle / Notch;
+    FWheelAngle -= notches * Notch;
+    for (int i = 0; i < std::abs(notches); ++i) Step(notches > 0 ? 1 : -1);
 }
 
 bool TSpinEdit::ViewEvent(QObject* watched, QEvent* event) {
@@ -176,6 +187,11 @@ bool TSpinEdit::ViewEvent(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
             if (watched == View() && KeyDown(*static_cast<QKeyEvent*>(event))) return true;
             break;
+        case QEvent::Wheel:
+            // A turn over the buttons comes on to the view.
+            if (watched != View() || !View()->isEnabled()) break;
+            MouseWheel(*static_cast<QWheelEvent*>(event));
+            return true;
         case QEvent::InputMethod:
             // An input method types too.
             if (watched == View() &&

@@ -7,6 +7,7 @@
 
 class QKeyEvent;
 class QTimer;
+class QWheelEvent;
 class QToolButton;
 
 class TSpinEdit : public TCustomEdit {
@@ -40,12 +41,14 @@ private:
     void Step(int delta);
     void MakeButtons();
     bool KeyDown(const QKeyEvent& key);
+    void MouseWheel(const QWheelEvent& wheel);
     void ButtonDown(QToolButton* button);
     void Repeat();
     void ArrangeButtons();
 
     int FMinValue = 0;
     int FMaxValue = 0;
+    int FWheelAngle = 0;  // turned short of a whole notch so far
     QPointer<QToolButton> FUpButton;
     QPointer<QToolButton> FDownButton;
     QPointer<QToolButton> FHeldButton;  // the button being held down, while the repeat runs

@@ -145,7 +145,8 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override {
-        FForm->SelectNext(FForm->FocusedControl(), next);
+        FForm->SelectNext(FForm->FocusedControl(), next,
+                          next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
 
@@ -207,7 +208,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation) {
     if (component == FActiveControl) FActiveControl = nullptr;
 }
 
-void TCustomForm::SetFocusedControl(TWinControl* control) {
+void TCustomForm::SetFocusedControl(TWinControl* control, Qt::FocusReason reason) {
     if (control == FFocusedControl) return;
     if (control && control->Destroying()) return;  // it could not tell us when it is gone
     TWinControl* previous = FFocusedControl;
@@ -236,16 +237,18 @@ void TCustomForm::SetFocusedControl(TWinControl* control) {
     try {
         control->Deliver(CM_ENTER);
     } catch (...) {
-        if (self && FFocusedControl == control) FocusInView(control);  // it did get the focus
+        // It did get the focus.
+        if (self && FFocusedControl == control) FocusInView(control, reason);
         throw;
     }
-    if (self && FFocusedControl == control) FocusInView(control);
+    if (self && FFocusedControl == control) FocusInView(control, reason);
 }
 
-void TCustomForm::FocusInView(TWinControl* control) {
+void TCustomForm::FocusInView(TWinControl* control, Qt::FocusReason reason) {
     if (!control->View()) return;
     QWidget* focus = QApplication::focusWidget();
-    if (focus != control->View() && !control->View()->isAncestorOf(focus)) control->FocusView();
+    if (focus != control->View() && !control->View()->isAncestorOf(focus))
+        control->FocusView(reason);
 }
 
 std::vector<TWinControl*> TCustomForm::FocusOrder() const {
@@ -260,7 +263,7 @@ std::vector<TWinControl*> TCustomForm::FocusOrder() const {
     return order;
 }
 
-void TCustomForm::SelectNext(TWinControl* current, bool forward) {
+void TCustomForm::SelectNext(TWinControl* current, bool forward, Qt::FocusReason reason) {
     std::vector<TWinControl*> order = FocusOrder();
     if (order.empty()) return;
     const int count = static_cast<int>(order.size());
@@ -269,7 +272,7 @@ void TCustomForm::SelectNext(TWinControl* current, bool forward) {
     for (int step = 1; step <= count; ++step) {
         int i = ((start + (forward ? step : -step)) % count + count) % count;
         if (order[i]->TabStop() && order[i]->CanFocus()) {
-            SetFocusedControl(order[i]);
+            SetFocusedControl(order[i], reason);
             return;
         }
     }

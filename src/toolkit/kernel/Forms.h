@@ -40,10 +40,13 @@ public:
     // The control the layer considers focused: CM_EXIT and CM_ENTER follow its changes.
     TWinControl* FocusedControl() const { return FFocusedControl; }
     void FocusControl(TWinControl* control);
-    void SetFocusedControl(TWinControl* control);
+    // `reason` is what Qt hears of the move.
+    void SetFocusedControl(TWinControl* control, Qt::FocusReason reason = Qt::OtherFocusReason);
     // Moves the focus to the next (or previous) focusable control in tab order after `current`;
-    // without a current control, to the first (or last).
-    void SelectNext(TWinControl* current, bool forward);
+    // without a current control, to the first (or last). A move by the keyboard gives the Tab
+    // or Backtab reason, which has Qt's styles mark the focus.
+    void SelectNext(TWinControl* current, bool forward,
+                    Qt::FocusReason reason = Qt::OtherFocusReason);
     // `control` has been hidden or disabled: if that leaves the focused control unable to keep
     // the focus, the focus goes on to the next control in tab order, or nowhere.
     void DefocusControl(TControl* control);
@@ -102,7 +105,7 @@ private:
     std::vector<TWinControl*> FocusOrder() const;
     bool DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers);
     // Gives `control`'s view the Qt focus unless the focus is in it already.
-    static void FocusInView(TWinControl* control);
+    static void FocusInView(TWinControl* control, Qt::FocusReason reason = Qt::OtherFocusReason);
 
     int FClientWidth = 0;
     int FClientHeight = 0;

@@ -236,7 +236,8 @@ bool TWinControl::ViewEvent(QObject*, QEvent* event) {
                 if (TCustomForm* form = ParentForm()) {
                     bool forward =
                         key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-                    form->SelectNext(this, forward);
+                    form->SelectNext(this, forward,
+                                     forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
                     return true;
                 }
             }
@@ -248,8 +249,8 @@ bool TWinControl::ViewEvent(QObject*, QEvent* event) {
 
 bool TWinControl::DialogKey(int, Qt::KeyboardModifiers) { return false; }
 
-void TWinControl::FocusView() {
-    if (View()) View()->setFocus(Qt::OtherFocusReason);
+void TWinControl::FocusView(Qt::FocusReason reason) {
+    if (View()) View()->setFocus(reason);
 }
 
 void TWinControl::FontChanged() {

@@ -80,8 +80,9 @@ protected:
 
     // Keys the whole form may act on (Esc for the cancel button); true when taken.
     virtual bool DialogKey(int key, Qt::KeyboardModifiers modifiers);
-    // Gives the view, or the part of it that takes keys, the Qt focus.
-    virtual void FocusView();
+    // Gives the view, or the part of it that takes keys, the Qt focus; styles mark a focus
+    // that came by the keyboard (the Tab and Backtab reasons) more clearly.
+    virtual void FocusView(Qt::FocusReason reason);
     void Deliver(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 
     // True while the focus arrives by a mouse click on the control itself.

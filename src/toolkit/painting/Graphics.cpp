@@ -123,6 +123,33 @@ void TCanvas::Draw(int x, int y, const QPixmap& picture) {
     if (FPainter && !picture.isNull()) FPainter->drawPixmap(x, y, picture);
 }
 
+void TCanvas::DrawFocusRect(const TRect& rect) {
+    if (!FPainter || rect.Width() <= 0 || rect.Height() <= 0) return;
+    // A checkerboard seen through the edge: the dots alternate on round the corners.
+    const QBrush dots(ColorToQColor(FFont.Color()), Qt::Dense4Pattern);
+    const QRect r = rect.ToQRect();
+    FPainter->fillRect(QRect(r.left(), r.top(), r.width(), 1), dots);
+    FPainter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), dots);
+    FPainter->fillRect(QRect(r.left(), r.top(), 1, r.height()), dots);
+    FPainter->fillRect(QRect(r.right(), r.top(), 1, r.height()), dots);
+}
+
+void TCanvas::Etch(int x1, int y1, int x2, int y2) {
+    if (!FPainter) return;
+    const int dx = x1 == x2, dy = y1 == y2;
+    FPainter->fillRect(QRect(QPoint(x1, y1), QPoint(x2, y2)), ColorToQColor(clBtnShadow));
+    FPainter->fillRect(QRect(QPoint(x1 + dx, y1 + dy), QPoint(x2 + dx, y2 + dy)),
+                       ColorToQColor(clBtnHighlight));
+}
+
+void TCanvas::EtchFrame(const TRect& rect) {
+    const int right = rect.Right - 2, bottom = rect.Bottom - 2;
+    Etch(rect.Left, rect.Top, right, rect.Top);
+    Etch(rect.Left, rect.Top, rect.Left, bottom);
+    Etch(rect.Left, bottom, right, bottom);
+    Etch(right, rect.Top, right, bottom);
+}
+
 int TCanvas::TextWidth(const QString& text) const {
     return QFontMetrics(FFont.ToQFont()).horizontalAdvance(text);
 }

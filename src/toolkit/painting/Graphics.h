@@ -202,6 +202,14 @@ public:
     void FillRect(const TRect& rect);
     // Draws the picture with its top-left corner at (x, y).
     void Draw(int x, int y, const QPixmap& picture);
+    // The dotted outline that marks the focus: every other pixel of the rectangle's edge, in the
+    // font colour.
+    void DrawFocusRect(const TRect& rect);
+    // A lowered etch along a row or a column, from (x1, y1) to (x2, y2) inclusive: a shadow line
+    // with a highlight line just below it (or right of it).
+    void Etch(int x1, int y1, int x2, int y2);
+    // An etched frame that fills `rect` to its right and bottom edges.
+    void EtchFrame(const TRect& rect);
     int TextWidth(const QString& text) const;
     // The font's height whatever the text, as on Windows.
     int TextHeight(const QString& text) const;
