@@ -67,10 +67,27 @@ void TLinkedCaption<TBase>::Notification(TComponent* component, TOperation opera
 template <class TBase>
 void TLinkedCaption<TBase>::SetControl(TWinControl* control) {
     if (control == FControl || static_cast<TComponent*>(control) == this) return;
+    // Neither a control that is going nor a caption that is would hear of the other's end.
+    if (control && (control->Destroying() || this->Destroying())) return;
+    // The caption moves to the control's parent, which must not lie inside the caption.
+    if (control && this->Contains(control))
+        throw EInvalidOperation("A caption cannot be bound to a control inside it");
+    // The messages below may free either of us, or bind the caption elsewhere, from a handler;
+    // both stay in memory until the binding is over.
+    const TDeliveryScope delivery;
     RemoveHook(rfRaise);
     FControl = control;
     if (!control) return;
+    const auto abandoned = [&] {
+        if (!this->Destroying() && !control->Destroying() && FControl == control) return false;
+        if (FControl == control) {  // the control went without telling us: we had not asked
+            RemoveHook(rfLeaveEntry);
+            FControl = nullptr;
+        }
+        return true;
+    };
     if (control->Parent() != this->Parent()) this->SetParent(control->Parent());
+    if (abandoned()) return;
     try {
         InstallHook();
     } catch (...) {
@@ -78,9 +95,11 @@ void TLinkedCaption<TBase>::SetControl(TWinControl* control) {
         FControl = nullptr;
         throw;
     }
-    UpdatePosition();
+    if (abandoned()) return;
+    // From here on the end of either reaches the other.
     this->FreeNotification(control);
-    Bound();
+    UpdatePosition();
+    if (FControl == control && !this->Destroying()) Bound();
 }
 
 template <class TBase>
@@ -187,6 +206,8 @@ void TLinkedCaption<TBase>::HookWndProc(TMessage& message) {
     if (FPrevWndProc)
         message.Result = CallWindowProcA(FPrevWndProc, FHookedWindow, message.Msg, message.WParam,
                                          message.LParam);
+    // Anything down the chain may have freed us; the delivery holds our memory until it ends.
+    if (this->Destroying()) return;
     switch (message.Msg) {
         case WM_ENABLE: this->SetEnabled(message.WParam != 0); break;
         case WM_WINDOWPOSCHANGED:

@@ -23,7 +23,7 @@ void TPCBLabel::SetFocusedColor(TColor value) {
 
 void TPCBLabel::HookWndProc(TMessage& message) {
     TLinkedCaption::HookWndProc(message);
-    if (message.Msg != CM_ENTER && message.Msg != CM_EXIT) return;
+    if (Destroying() || (message.Msg != CM_ENTER && message.Msg != CM_EXIT)) return;
     FControlFocused = message.Msg == CM_ENTER;
     if (!FMarkFocusedControl) return;
     // The focused font may measure differently; stay flush against the control all the same.
@@ -62,5 +62,5 @@ void TPCBButton::PlaceInTabOrder() {
 void TPCBButton::HookWndProc(TMessage& message) {
     TLinkedCaption::HookWndProc(message);
     // The control has handled it; leave while its window still exists.
-    if (message.Msg == WM_DESTROY) RemoveHook(rfLeaveEntry);
+    if (message.Msg == WM_DESTROY && !Destroying()) RemoveHook(rfLeaveEntry);
 }

@@ -43,8 +43,9 @@ class TLinkedCaption : public TBase {
 public:
     // Binds to `control`, or unbinds when it is null. Throws EOSError when the control's window
     // refuses the hook (the caption is then unbound) or refuses to take it back out (the caption
-    // then stays bound as it was). Leaving because the control goes, or because the caption
-    // itself does, never fails.
+    // then stays bound as it was), and EInvalidOperation, changing nothing, for a control inside
+    // the caption. A control that is going, or a caption that is, binds nothing. Leaving
+    // because the control goes, or because the caption itself does, never fails.
     TWinControl* Control() const { return FControl; }
     void SetControl(TWinControl* control);
     TPosAlign PositionAlign() const { return FPosition; }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Errors.h"
@@ -10,6 +12,24 @@
 #include "Window.h"
 
 namespace {
+
+// Hears of `watched`'s end and runs `onEnd` then.
+class TBinder : public TComponent {
+public:
+    TBinder(TComponent* owner, TComponent* watched, std::function<void()> onEnd)
+        : TComponent(owner), FOnEnd(std::move(onEnd)) {
+        FreeNotification(watched);
+    }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override {
+        TComponent::Notification(component, operation);
+        if (operation == opRemove && FOnEnd) std::exchange(FOnEnd, nullptr)();
+    }
+
+private:
+    std::function<void()> FOnEnd;
+};
 
 class Failure : public CaptionScene {
 public:
@@ -159,6 +179,85 @@ TEST_F(Failure, ACaptionDestroyedWhileRefusedLeavesAPassThroughUntilTheWindowGoe
         EXPECT_EQ(Probe(e), (Trace{{0, WM_USER}, {2, WM_USER}}));
         B->SetControl(nullptr);
         TComponent::Free(e);  // frees the entry left behind
+    }
+}
+
+TEST_F(Failure, NoCaptionBindsToAControlThatIsGoingNorWhileItIsGoingItself) {
+    struct Row {
+        const char* name;
+        bool button;
+        bool captionGoes;  // else the control goes, and the caption is bound from its WM_DESTROY
+    };
+    const Row rows[] = {
+        {"a label bound from the WM_DESTROY of a control being freed", false, false},
+        {"a button bound from the WM_DESTROY of a control being freed", true, false},
+        {"a label bound as it is being freed", false, true},
+        {"a button bound as it is being freed", true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TTracedControl* e = Edit("E2", 0);
+        A->SetControl(e);
+        TComponent* caption = row.button ? static_cast<TComponent*>(Button("L", 3))
+                                         : static_cast<TComponent*>(Label("L", 3));
+        const auto bind = [caption](TWinControl* control) {
+            if (auto* button = dynamic_cast<TPCBButton*>(caption))
+                button->SetControl(control);
+            else
+                static_cast<TPCBLabel*>(caption)->SetControl(control);
+        };
+        const auto bound = [caption] {
+            auto* button = dynamic_cast<TPCBButton*>(caption);
+            return button ? button->Control() : static_cast<TPCBLabel*>(caption)->Control();
+        };
+        int errors = 0;  // a failure inside a teardown is reported, not thrown
+        TApplication application;
+        application.OnException = [&](TComponent*, const std::exception&) { ++errors; };
+        if (row.captionGoes) {
+            // A component told of the caption's end binds it there and then.
+            auto* binder = new TBinder(Form.get(), caption, [&] { bind(e); });
+            TComponent::Free(caption);
+            TComponent::Free(binder);
+            EXPECT_EQ(WindowProcOf(e), "A");
+            EXPECT_EQ(Probe(e), (Trace{{0, WM_USER}, {1, WM_USER}}));
+            TComponent::Free(e);
+        } else {
+            A->AfterReaction = [&](const TMessage& message) {
+                if (message.Msg == WM_DESTROY) bind(e);
+            };
+            TComponent::Free(e);
+            A->AfterReaction = nullptr;
+            EXPECT_EQ(bound(), nullptr) << "it would never hear of the control's end";
+            bind(F);
+            EXPECT_EQ(WindowProcOf(F), "L") << "binds elsewhere as before";
+            bind(nullptr);
+            EXPECT_EQ(WindowProcOf(F), "F");
+            TComponent::Free(caption);
+        }
+        EXPECT_EQ(errors, 0);
+        EXPECT_EQ(A->Control(), nullptr);
+    }
+}
+
+TEST_F(Failure, ACaptionRefusesAControlInsideItAndStaysAsItWas) {
+    struct Row {
+        const char* name;
+        bool boundToEFirst;
+    };
+    for (const Row row : {Row{"unbound", false}, Row{"bound to E", true}}) {
+        SCOPED_TRACE(row.name);
+        C->SetControl(row.boundToEFirst ? E : nullptr);
+        TTracedControl* inner = Edit("I", 4);
+        inner->SetParent(C);
+        const std::string before = Links(C);
+        const TWinControl* parent = C->Parent();
+        EXPECT_THROW(C->SetControl(inner), EInvalidOperation);
+        EXPECT_EQ(Links(C), before);
+        EXPECT_EQ(C->Parent(), parent);
+        EXPECT_EQ(inner->Parent(), C);
+        EXPECT_EQ(WindowProcOf(inner), "I");
+        EXPECT_EQ(WindowProcOf(E), row.boundToEFirst ? "C" : "E");
+        TComponent::Free(inner);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "CalcEdit.h"
 #include "Edit.h"
 #include "Errors.h"
+#include "SpinEdit.h"
 #include "Teardown.h"
 
 namespace {
@@ -107,6 +108,41 @@ TEST_F(ErrorBoundary, AnExceptionFromAHandlerGoesToOnExceptionInsteadOfIntoQt) {
         reports.clear();
         TComponent::Free(control);
     }
+}
+
+TEST_F(ErrorBoundary, AStepOfTheSpinEditsAutoRepeatThatThrowsGoesToOnException) {
+    auto* spin = Add<TSpinEdit>();
+    spin->OnChange = [spin](TComponent*) {
+        if (spin->Value() == 2) Refuse();  // the first repeat; the press itself gave 1
+    };
+    ShowActive();
+    QToolButton* up = nullptr;
+    for (QToolButton* button : spin->View()->findChildren<QToolButton*>())
+        if (button->arrowType() == Qt::UpArrow) up = button;
+    ASSERT_NE(up, nullptr);
+    auto* timer = spin->View()->findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    QTest::mousePress(up, Qt::LeftButton);
+    EXPECT_NO_THROW(InEventLoop([&] {
+        QTimerEvent due(timer->timerId());  // the repeat's time has come
+        QCoreApplication::sendEvent(timer, &due);
+    }));
+    QTest::mouseRelease(up, Qt::LeftButton);
+    EXPECT_EQ(reports, (Reports{{spin, refused}}));
+    EXPECT_EQ(spin->Value(), 2);
+}
+
+TEST_F(ErrorBoundary, AFocusMoveThatQtAsksForAndThatThrowsGoesToOnException) {
+    // A push button moves the focus with its arrow keys itself, through the form's window.
+    auto* button = Add<TButton>();
+    auto* next = Add<TTracedControl>(&seen, 2);
+    next->SetBounds(0, 40, 40, 20);
+    next->OnEnter = [](TComponent*) { Refuse(); };
+    ShowActive();
+    button->SetFocus();
+    EXPECT_NO_THROW(InEventLoop([&] { QTest::keyClick(button->View(), Qt::Key_Right); }));
+    EXPECT_EQ(reports, (Reports{{Form.get(), refused}}));
+    EXPECT_EQ(Form->FocusedControl(), next) << "a refused entry has moved the focus all the same";
 }
 
 TEST_F(ErrorBoundary, WhereNoHandlerTakesItTheMessageGoesToStandardErrorAndTheProgramGoesOn) {

@@ -8,10 +8,12 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "Bevel.h"
 #include "BitBtn.h"
@@ -21,6 +23,7 @@
 #include "Label.h"
 #include "RadioGroup.h"
 #include "ShadowLabel.h"
+#include "SpinEdit.h"
 #include "Teardown.h"
 
 namespace {
@@ -68,6 +71,28 @@ TEST(Lifetime, AFormWhoseConstructorThrowsIsTornDownWhole) {
     }
 }
 
+// Hooks a control's window and frees the control the first time `msg` has passed through it.
+class TFreeingHook {
+public:
+    TFreeingHook(TWinControl* control, UINT msg) : FWindow(control->Handle()) {
+        FEntry = MakeObjectInstance([this, control, msg](TMessage& m) {
+            m.Result = CallWindowProcA(FPrevious, FWindow, m.Msg, m.WParam, m.LParam);
+            if (m.Msg == msg && !std::exchange(FFired, true)) TComponent::Free(control);
+        });
+        FPrevious = reinterpret_cast<WNDPROC>(
+            SetWindowLongA(FWindow, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(FEntry)));
+    }
+    ~TFreeingHook() { FreeObjectInstance(FEntry); }
+    TFreeingHook(const TFreeingHook&) = delete;
+    TFreeingHook& operator=(const TFreeingHook&) = delete;
+
+private:
+    HWND FWindow;
+    WNDPROC FEntry = nullptr;
+    WNDPROC FPrevious = nullptr;
+    bool FFired = false;
+};
+
 TEST_F(FormFixture, AControlFreedFromItsOwnWMDestroyIsTornDownOnce) {
     struct Row {
         const char* name;
@@ -84,17 +109,7 @@ TEST_F(FormFixture, AControlFreedFromItsOwnWMDestroyIsTornDownOnce) {
         auto* child = new TCounted<TTracedControl>(Form.get(), &childDestroyed, &seen, 2);
         child->SetParent(control);
         const HWND window = control->Handle();
-        WNDPROC previous = nullptr;
-        bool freed = false;
-        WNDPROC hook = MakeObjectInstance([&](TMessage& m) {
-            m.Result = CallWindowProcA(previous, window, m.Msg, m.WParam, m.LParam);
-            if (m.Msg == WM_DESTROY && !freed) {
-                freed = true;
-                TComponent::Free(control);
-            }
-        });
-        previous = reinterpret_cast<WNDPROC>(
-            SetWindowLongA(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(hook)));
+        const TFreeingHook hook(control, WM_DESTROY);
         seen.clear();
         row.start(control);
         ExpectTrace(seen, {{1, WM_DESTROY}, {2, WM_DESTROY}});
@@ -103,8 +118,50 @@ TEST_F(FormFixture, AControlFreedFromItsOwnWMDestroyIsTornDownOnce) {
         EXPECT_FALSE(IsWindow(window));
         EXPECT_EQ(Form->ControlCount(), 0);
         EXPECT_EQ(Form->ComponentCount(), 0);
-        FreeObjectInstance(hook);
     }
+}
+
+TEST_F(FormFixture, AControlFreedOnTheMessageItsOwnSetterSendsIsNotTouchedAfterIt) {
+    struct Row {
+        const char* name;
+        UINT msg;  // the message on which a hook frees the control
+        std::function<void(TWinControl*)> act;
+        bool spinEdit;  // else a plain control, focused
+    };
+    const Row rows[] = {
+        {"disabling it", WM_ENABLE, [](TWinControl* c) { c->SetEnabled(false); }, false},
+        {"hiding it", WM_WINDOWPOSCHANGED, [](TWinControl* c) { c->Hide(); }, false},
+        {"moving a spin edit, which arranges its buttons after the message",
+         WM_WINDOWPOSCHANGED, [](TWinControl* c) { c->SetLeft(c->Left() + 5); }, true},
+    };
+    auto* other = Add<TTracedControl>(&seen, 2);
+    other->SetBounds(0, 100, 40, 20);
+    ShowActive();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        int destroyed = 0;
+        TWinControl* control = row.spinEdit
+                                   ? static_cast<TWinControl*>(Add<TCounted<TSpinEdit>>(&destroyed))
+                                   : Add<TCounted<TTracedControl>>(&destroyed, &seen, 1);
+        control->SetFocus();
+        const TFreeingHook hook(control, row.msg);
+        row.act(control);
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_EQ(Form->ControlCount(), 1);
+        EXPECT_EQ(Form->FocusedControl(), nullptr);
+    }
+}
+
+TEST(FreedForm, AFormFreedOnTheMessageThatHidesItIsNotTouchedAfterIt) {
+    int destroyed = 0;
+    auto* form = new TCounted<TForm>(nullptr, &destroyed);
+    auto* control = new TTracedControl(form, nullptr, 1);
+    control->SetParent(form);
+    form->Show();
+    ASSERT_EQ(form->FocusedControl(), control);
+    const TFreeingHook hook(form, WM_WINDOWPOSCHANGED);
+    form->Hide();
+    EXPECT_EQ(destroyed, 1);
 }
 
 // A control whose handler frees it, or its form, while Qt is still delivering the event or the

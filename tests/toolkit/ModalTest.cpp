@@ -63,6 +63,43 @@ TEST_F(Modal, AFormThatGoesDuringItsModalLoopEndsItAndIsNotTouchedAfter) {
     }
 }
 
+TEST_F(Modal, HidingAModalFormEndsItsLoopWithCancelUnlessAResultWasSet) {
+    struct Row {
+        const char* name;
+        std::function<void(TCustomForm* form, TButton* hider)> act;
+        TModalResult result;
+    };
+    const Row rows[] = {
+        {"hidden from a timer", [](TCustomForm* form, TButton*) { form->Hide(); }, mrCancel},
+        {"hidden by its button's OnClick",
+         [](TCustomForm*, TButton* hider) { QTest::mouseClick(hider->View(), Qt::LeftButton); },
+         mrCancel},
+        {"hidden after a result was set",
+         [](TCustomForm* form, TButton*) {
+             form->SetModalResult(mrOk);
+             form->SetVisible(false);
+         },
+         mrOk},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        timedOut = false;
+        TOwned<TForm> form(new TForm(nullptr));
+        auto* hider = new TButton(form.get());
+        hider->SetParent(form.get());
+        hider->OnClick = [&form](TComponent*) { form->Hide(); };
+
+        EXPECT_EQ(ShowModal(form.get(), [&] { row.act(form.get(), hider); }), row.result);
+        EXPECT_FALSE(timedOut);
+        EXPECT_FALSE(form->Modal());
+        EXPECT_FALSE(form->Visible());
+
+        // The next showing is modal again, and ends as asked.
+        EXPECT_EQ(ShowModal(form.get(), [&] { form->SetModalResult(mrOk); }), mrOk);
+        EXPECT_FALSE(timedOut);
+    }
+}
+
 TEST_F(Modal, ShowModalRefusesAFormAlreadyShown) {
     TOwned<TForm> form(new TForm(nullptr));
     form->Show();

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTest>
 
+#include "Errors.h"
 #include "TestControls.h"
 
 namespace {
@@ -107,6 +108,28 @@ TEST_F(WinControl, ResizingTheFormFromOutsideIsReportedAndRealigns) {
     EXPECT_EQ(band->Width(), 400);
     ExpectTrace(formTrace, {{4, WM_WINDOWPOSCHANGED}});
     formHook.Unhook();
+}
+
+TEST_F(WinControl, AControlPlacedInsideItselfIsRefusedAndStaysWhereItWas) {
+    b->SetParent(a);
+    c->SetParent(b);
+    a->HandleNeeded();
+    struct Row {
+        const char* name;
+        TWinControl* parent;
+    };
+    for (const Row row : {Row{"itself", a}, Row{"its child", b}, Row{"its grandchild", c}}) {
+        SCOPED_TRACE(row.name);
+        seen.clear();
+        EXPECT_THROW(a->SetParent(row.parent), EInvalidOperation);
+        EXPECT_EQ(a->Parent(), Form.get());
+        EXPECT_EQ(b->Parent(), a);
+        EXPECT_EQ(c->Parent(), b);
+        EXPECT_EQ(Form->ControlCount(), 1);
+        EXPECT_EQ(a->ControlCount(), 1);
+        ExpectTrace(seen, {});
+    }
+    EXPECT_EQ(a->ParentForm(), Form.get());
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ void TSpinEdit::MakeButtons() {
     FUpButton = make(Qt::UpArrow);
     FDownButton = make(Qt::DownArrow);
     FRepeatTimer = new QTimer(View());
-    QObject::connect(FRepeatTimer, &QTimer::timeout, FRepeatTimer, [this] { Repeat(); });
+    ConnectView(FRepeatTimer.data(), &QTimer::timeout, [this] { Repeat(); });
 }
 
 void TSpinEdit::SyncView() {

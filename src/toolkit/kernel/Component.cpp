@@ -13,9 +13,8 @@ void Erase(std::vector<TComponent*>& list, TComponent* item) {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-// Everything runs on the one user-interface thread, so plain globals serve.
+// Everything runs on the one user-interface thread, so a plain global serves.
 int reactionDepth = 0;
-std::vector<TComponent*> freedInReaction;  // torn down, memory still held
 
 }  // namespace
 
@@ -37,10 +36,7 @@ void TComponent::Free(TComponent* component) {
         // What a derived part did not finish, its destructor does.
         HandleException(component);
     }
-    if (reactionDepth > 0)
-        freedInReaction.push_back(component);
-    else
-        delete component;
+    TDeliveryScope::Release(component, [](void* torn) { delete static_cast<TComponent*>(torn); });
 }
 
 void TComponent::BeforeDestruction() {
@@ -118,11 +114,7 @@ void TComponent::RemoveComponent(TComponent* component) {
 
 TReactionScope::TReactionScope() { ++reactionDepth; }
 
-TReactionScope::~TReactionScope() {
-    if (--reactionDepth > 0) return;
-    // Destructors of what goes now may free more; that goes at once, as no scope is open.
-    std::vector<TComponent*> freed = std::exchange(freedInReaction, {});
-    for (TComponent* component : freed) delete component;
-}
+// The memory freed meanwhile goes after this, with the delivery the scope holds.
+TReactionScope::~TReactionScope() { --reactionDepth; }
 
 bool TReactionScope::Open() { return reactionDepth > 0; }

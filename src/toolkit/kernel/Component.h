@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "Delivery.h"
+
 enum TOperation { opInsert, opRemove };
 
 class TComponent {
@@ -36,9 +38,9 @@ public:
     // The one way to destroy a component (TOwned calls it too). Every part tears down while the
     // component is still whole, from the most derived one (a windowed control's window first);
     // then free-notifications go out, the owned components go, and the owner lets go. It throws
-    // nothing: an exception on the way goes to HandleException. Inside a TReactionScope the
-    // memory is released when the outermost scope ends. Freeing a component that is already
-    // going does nothing.
+    // nothing: an exception on the way goes to HandleException. During a delivery (see
+    // TDeliveryScope) the memory is released when the outermost delivery returns. Freeing a
+    // component that is already going does nothing.
     static void Free(TComponent* component);
 
 protected:
@@ -59,7 +61,6 @@ protected:
 private:
     template <class T>
     friend class TWeakRef;
-    friend class TReactionScope;
     std::weak_ptr<const void> Life() const;
     void InsertComponent(TComponent* component);
     void RemoveComponent(TComponent* component);
@@ -99,9 +100,9 @@ private:
     std::weak_ptr<const void> FLife;
 };
 
-// Open while the layer reacts to Qt (an event of a view, a signal of one). A component freed
-// meanwhile is torn down at once, but its memory is released only when the outermost scope
-// ends, so that the frames still running on the stack, ours and Qt's, find it whole.
+// Open while the layer reacts to Qt (an event of a view, a signal of one): a delivery, whose
+// frames on the stack, ours and Qt's, find what they reached whole. A view dropped meanwhile
+// waits for Qt's event loop too, as Qt may still be delivering to it.
 class TReactionScope {
 public:
     TReactionScope();
@@ -110,4 +111,7 @@ public:
     TReactionScope& operator=(const TReactionScope&) = delete;
 
     static bool Open();
+
+private:
+    TDeliveryScope FDelivery;
 };

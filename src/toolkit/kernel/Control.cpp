@@ -60,6 +60,9 @@ void TControl::BeforeDestruction() {
 
 void TControl::SetParent(TWinControl* parent) {
     if (parent == FParent) return;
+    // Every walk up the parents would be endless.
+    if (parent && Contains(parent))
+        throw EInvalidOperation("A control cannot be placed inside itself");
     if (parent && (Destroying() || parent->Destroying())) return;
     // The old form's focus may be inside this control; once it has moved, the form passes on
     // what it took away.
@@ -81,6 +84,11 @@ void TControl::SetParent(TWinControl* parent) {
     if (oldForm) oldForm->FocusMovedAway(this, focusFrom.Get());
 }
 
+bool TControl::Contains(const TControl* control) const {
+    while (control && control != this) control = control->FParent;
+    return control != nullptr;
+}
+
 TCustomForm* TControl::ParentForm() const {
     const TControl* c = this;
     while (c->FParent) c = c->FParent;
@@ -89,6 +97,8 @@ TCustomForm* TControl::ParentForm() const {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    // The overrides of BoundsChanged run on after the message it sends.
+    const TDeliveryScope delivery;
     FLeft = left;
     FTop = top;
     FWidth = width;
@@ -99,12 +109,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 
 void TControl::SetVisible(bool value) {
     if (value == FVisible) return;
+    const TDeliveryScope delivery;  // VisibleChanged sends a message
     FVisible = value;
     if (!FVisible) TakeViewFocus();
     // A window without a parent is shown only by its form's own showing.
     if (FView && FParent) FView->setVisible(FVisible);
     VisibleChanged();
-    if (!FVisible) PassFocusOn();
+    if (!FVisible && !Destroying()) PassFocusOn();
 }
 
 bool TControl::Showing() const {
@@ -115,11 +126,12 @@ bool TControl::Showing() const {
 
 void TControl::SetEnabled(bool value) {
     if (value == FEnabled) return;
+    const TDeliveryScope delivery;  // EnabledChanged sends a message
     FEnabled = value;
     if (!FEnabled) TakeViewFocus();
     if (FView) FView->setEnabled(FEnabled);
     EnabledChanged();
-    if (!FEnabled) PassFocusOn();
+    if (!FEnabled && !Destroying()) PassFocusOn();
 }
 
 void TControl::TakeViewFocus() {

@@ -29,9 +29,12 @@ public:
 
     TWinControl* Parent() const { return FParent; }
     // Moves the control, and the view it had, to `parent`; without a parent it has no view.
-    // Ignored while either is going (a control may still leave its parent then).
+    // Ignored while either is going (a control may still leave its parent then). Throws
+    // EInvalidOperation, changing nothing, for a parent that is the control or lies inside it.
     virtual void SetParent(TWinControl* parent);
     TCustomForm* ParentForm() const;
+    // `control` is this one or lies inside it.
+    bool Contains(const TControl* control) const;
 
     int Left() const { return FLeft; }
     int Top() const { return FTop; }

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "Errors.h"
 
@@ -141,23 +142,31 @@ namespace {
 // a push button does with the arrow keys; the form moves it in tab order instead.
 class TFormView : public QWidget {
 public:
-    explicit TFormView(TCustomForm* form) : QWidget(nullptr, Qt::Window), FForm(form) {}
+    explicit TFormView(std::function<void(bool next)> focusNext)
+        : QWidget(nullptr, Qt::Window), FFocusNext(std::move(focusNext)) {}
 
 protected:
     bool focusNextPrevChild(bool next) override {
-        FForm->SelectNext(FForm->FocusedControl(), next,
-                          next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        FFocusNext(next);
         return true;
     }
 
 private:
-    TCustomForm* FForm;  // owns this view
+    std::function<void(bool next)> FFocusNext;
 };
 
 }  // namespace
 
 QWidget* TCustomForm::CreateView(QWidget*) {
-    auto* view = new TFormView(this);
+    // Qt asks from inside a key event it is handling itself, after our filter: a reaction of
+    // its own. A view dropped during an event outlives the form until Qt is done with it.
+    auto* view = new TFormView([form = TWeakRef<TCustomForm>(this)](bool next) {
+        if (form && !form->Destroying())
+            form->React([&] {
+                form->SelectNext(form->FocusedControl(), next,
+                                 next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            });
+    });
     view->setAutoFillBackground(true);
     view->resize(FClientWidth, FClientHeight);
     return view;
@@ -278,25 +287,15 @@ void TCustomForm::SelectNext(TWinControl* current, bool forward, Qt::FocusReason
     }
 }
 
-namespace {
-
-// `inner` is `outer` or inside it.
-bool Holds(const TControl* outer, const TControl* inner) {
-    while (inner && inner != outer) inner = inner->Parent();
-    return inner != nullptr;
-}
-
-}  // namespace
-
 void TCustomForm::DefocusControl(TControl* control) {
     TWinControl* focused = FFocusedControl;
-    if (!focused || focused->CanFocus() || !Holds(control, focused)) return;
+    if (!focused || focused->CanFocus() || !control->Contains(focused)) return;
     SelectNext(focused, true);
     if (FFocusedControl == focused) SetFocusedControl(nullptr);
 }
 
 bool TCustomForm::FocusInside(const TControl* control, TWinControl*& from) const {
-    if (!Holds(control, FFocusedControl) && !Holds(control, FActiveControl)) return false;
+    if (!control->Contains(FFocusedControl) && !control->Contains(FActiveControl)) return false;
     // Teardown has the free-notification forget them, and tells nothing to what is going.
     for (const TControl* c = control; c; c = c->Parent())
         if (c->Destroying()) return false;
@@ -307,10 +306,10 @@ bool TCustomForm::FocusInside(const TControl* control, TWinControl*& from) const
 }
 
 void TCustomForm::FocusMovedAway(const TControl* control, TWinControl* from) {
-    if (Holds(control, FActiveControl) && FActiveControl->ParentForm() != this)
+    if (control->Contains(FActiveControl) && FActiveControl->ParentForm() != this)
         FActiveControl = nullptr;
     TWinControl* focused = FFocusedControl;
-    if (!focused || !Holds(control, focused)) return;
+    if (!focused || !control->Contains(focused)) return;
     if (focused->ParentForm() == this && focused->CanFocus()) {
         FocusInView(focused);  // its view is a new one, which Qt's focus is not in
         return;
@@ -337,10 +336,13 @@ void TCustomForm::Show() { SetVisible(true); }
 void TCustomForm::VisibleChanged() {
     if (Visible()) {
         if (!ShowView()) return;
-    } else if (View()) {
-        View()->hide();
+    } else {
+        // Nothing on screen is left to end a modal loop: hiding ends it as closing does.
+        if (FModalLoop && FModalResult == mrNone) SetModalResult(mrCancel);
+        if (View()) View()->hide();
     }
     TWinControl::VisibleChanged();
+    if (Destroying()) return;  // a handler of the message freed the form
     if (Visible())
         FocusActiveControl();
     else

@@ -8,34 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "Delivery.h"
 #include "Errors.h"
 #include "Window.h"
 
 struct TProcEntry {
     TWndMethod Method;
     TWndFunction Function = nullptr;
-    bool Freed = false;  // freed during a call, to be released when the outermost returns
+    bool Freed = false;  // freed during a delivery, to be released when the outermost returns
 };
 
 namespace {
 
 // Everything runs on the one user-interface thread, so plain globals serve.
 DWORD lastError = 0;
-
-int callDepth = 0;
-std::vector<TProcEntry*> freedDuringCalls;
-
-// Counts the calls under way; the entries freed meanwhile go when the outermost one ends.
-class TCallScope {
-public:
-    TCallScope() { ++callDepth; }
-    ~TCallScope() {
-        if (--callDepth > 0) return;
-        for (TProcEntry* entry : std::exchange(freedDuringCalls, {})) delete entry;
-    }
-    TCallScope(const TCallScope&) = delete;
-    TCallScope& operator=(const TCallScope&) = delete;
-};
 
 // The handle table: a handle is a slot's index with the slot's generation, which moves on each
 // time the slot is released, as in a classic user-handle table. A slot whose generation would
@@ -102,18 +88,15 @@ WNDPROC MakeProcInstance(TWndFunction function) {
 
 void FreeObjectInstance(WNDPROC entry) {
     if (!entry || entry->Freed) return;
-    if (callDepth == 0) {
-        delete entry;
-        return;
-    }
     // It may be the very entry running now, and its method must outlive the call.
     entry->Freed = true;
-    freedDuringCalls.push_back(entry);
+    TDeliveryScope::Release(entry, [](void* freed) { delete static_cast<TProcEntry*>(freed); });
 }
 
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (!proc || proc->Freed) return 0;
-    const TCallScope scope;
+    // What the message reaches stays in memory until the outermost delivery returns.
+    const TDeliveryScope delivery;
     if (proc->Function) return proc->Function(window, msg, wParam, lParam);
     TMessage message{msg, wParam, lParam, 0};
     proc->Method(message);

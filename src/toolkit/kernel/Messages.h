@@ -46,10 +46,11 @@ using TWndFunction = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 WNDPROC MakeObjectInstance(TWndMethod method);
 // An entry point for a plain procedure.
 WNDPROC MakeProcInstance(TWndFunction function);
-// An entry freed while a call is under way (its own, perhaps) is dead at once, as calls to it
-// do nothing, but it is released only when the outermost call returns.
+// An entry freed during a delivery (its own call, perhaps) is dead at once, as calls to it do
+// nothing, but it is released only when the outermost delivery returns.
 void FreeObjectInstance(WNDPROC entry);
 
+// A delivery (see TDeliveryScope): what it reaches stays in memory until the outermost returns.
 LRESULT CallWindowProcA(WNDPROC proc, HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // Delivers synchronously through the window's current procedure; 0 for a window that is gone.
 LRESULT SendMessageA(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -80,7 +80,7 @@ void TWinControl::CreateHandle() {
                 windowed->CreateHandle();
         });
     }
-    if (self) HandleCreated();
+    if (self && !Destroying()) HandleCreated();
 }
 
 void TWinControl::ViewNeeded() {
