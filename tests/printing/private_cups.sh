@@ -10,6 +10,7 @@
 start_private_cups() {
   cups_dir=$1
   cups_pid=
+  cups_pdf_driver=
   local user group
   user=$(id -un)
   group=$(id -gn)
@@ -73,13 +74,17 @@ CONF
   return 1
 }
 
+# Asked once per server: listing the drivers takes seconds.
 private_pdf_driver() {
-  lpinfo -m 2>/dev/null | awk '/Generic-PDF_Printer-PDF\.ppd/ { print $1; exit }'
+  [ -n "${cups_pdf_driver:-}" ] ||
+    cups_pdf_driver=$(lpinfo -m 2>/dev/null | awk '/Generic-PDF_Printer-PDF\.ppd/ { print $1; exit }')
+  echo "$cups_pdf_driver"
 }
 
 add_private_queue() {
   local name=$1 driver
-  driver=$(private_pdf_driver)
+  private_pdf_driver >/dev/null
+  driver=$cups_pdf_driver
   if [ -z "$driver" ]; then
     echo "lpinfo -m lists no generic PDF printer (cups-filters is missing?)" >&2
     return 1

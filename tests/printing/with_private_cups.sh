@@ -29,6 +29,11 @@ trap 'exit 1' INT TERM HUP
 start_private_cups "$work/cups"
 for queue in "${queues[@]}"; do add_private_queue "$queue"; done
 export PRIVATE_CUPS_DIR=$cups_dir
+# The clients read no settings of the machine or of the user: no lpoptions, no default from the
+# environment.
+export CUPS_SERVERROOT=$cups_dir HOME=$work/home
+unset LPDEST PRINTER
+mkdir -p "$HOME"
 set +e
 "$@"
 status=$?
