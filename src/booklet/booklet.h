@@ -17,6 +17,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace booklet {
 
@@ -38,6 +39,16 @@ struct Runs {
 
 // Padded page count -> the two page lists to print.
 Runs GetPages(int pageCount, int pageMode);
+
+enum class Side { Front, Back };
+
+// One side of sheet `sheet` (1..S) as numbers, in the order its run lists them. Empty where
+// GetPages gives empty text (at any count, without its size limit) or for a sheet outside 1..S.
+std::vector<int> SidePages(int pageCount, int pageMode, int sheet, Side side);
+
+// A run as numbers, one entry per sheet side in the order GetPages lists them: the fronts of
+// sheets 1..S, or the backs of sheets S..1.
+std::vector<std::vector<int>> RunSides(int pageCount, int pageMode, Side side);
 
 // The front then the back numbers of the sheet holding `page`, for reprinting it.
 std::string Fourpages(int page, int totalPages);     // 2 pages per side

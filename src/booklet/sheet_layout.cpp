@@ -14,8 +14,9 @@ char* WriteNumber(char* out, std::int64_t value) {
     return out + 1;
 }
 
-char* WriteSpread(char* out, std::int64_t left, std::int64_t right) {
-    return WriteNumber(WriteNumber(out, left), right);
+char* WriteNumbers(char* out, const std::int64_t* numbers, int count) {
+    for (int i = 0; i < count; ++i) out = WriteNumber(out, numbers[i]);
+    return out;
 }
 
 std::int64_t LeafOnSheet(const Layout& layout, std::int64_t sheet, int slot) {
@@ -31,24 +32,38 @@ std::optional<Layout> MakeLayout(int pageCount, int pageMode) {
     return Layout{pageCount, pageCount / sheetSize, 1 << pageMode};
 }
 
-char* WriteFront(char* out, const Layout& layout, std::int64_t sheet) {
+int FrontNumbers(std::int64_t* out, const Layout& layout, std::int64_t sheet) {
+    int count = 0;
     for (int slot = 0; slot < layout.leavesPerSheet; ++slot) {
         const std::int64_t leaf = LeafOnSheet(layout, sheet, slot);
-        out = WriteSpread(out, layout.pages - 2 * leaf + 2, 2 * leaf - 1);
+        out[count++] = layout.pages - 2 * leaf + 2;
+        out[count++] = 2 * leaf - 1;
     }
-    return out;
+    return count;
 }
 
-char* WriteBack(char* out, const Layout& layout, std::int64_t sheet) {
+int BackNumbers(std::int64_t* out, const Layout& layout, std::int64_t sheet) {
     // With four spreads a side the back takes each pair of leaves the other way
     // round (c+S, c, c+3S, c+2S), so every inner spread prints behind its own
     // outer one; with one or two spreads the order already matches.
     const int swap = layout.leavesPerSheet == 4 ? 1 : 0;
+    int count = 0;
     for (int slot = 0; slot < layout.leavesPerSheet; ++slot) {
         const std::int64_t leaf = LeafOnSheet(layout, sheet, slot ^ swap);
-        out = WriteSpread(out, 2 * leaf, layout.pages - 2 * leaf + 1);
+        out[count++] = 2 * leaf;
+        out[count++] = layout.pages - 2 * leaf + 1;
     }
-    return out;
+    return count;
+}
+
+char* WriteFront(char* out, const Layout& layout, std::int64_t sheet) {
+    std::int64_t numbers[kMaxNumbersPerSide];
+    return WriteNumbers(out, numbers, FrontNumbers(numbers, layout, sheet));
+}
+
+char* WriteBack(char* out, const Layout& layout, std::int64_t sheet) {
+    std::int64_t numbers[kMaxNumbersPerSide];
+    return WriteNumbers(out, numbers, BackNumbers(numbers, layout, sheet));
 }
 
 std::int64_t SheetOfPage(const Layout& layout, std::int64_t page) {

@@ -27,6 +27,11 @@ std::optional<Layout> MakeLayout(int pageCount, int pageMode);
 inline constexpr int kMaxNumberChars = 11;
 inline constexpr int kMaxNumbersPerSide = 8;
 
+// The numbers of one side of a sheet (1..S) in the order a run lists them, into
+// `out` (room for kMaxNumbersPerSide); returns how many.
+int FrontNumbers(std::int64_t* out, const Layout& layout, std::int64_t sheet);
+int BackNumbers(std::int64_t* out, const Layout& layout, std::int64_t sheet);
+
 // Write the numbers of one side of a sheet (1..S), each followed by ',';
 // returns the new end. Needs room for kMaxNumbersPerSide numbers.
 char* WriteFront(char* out, const Layout& layout, std::int64_t sheet);

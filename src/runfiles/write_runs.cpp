@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "document_impl.h"
+#include "page_run.h"
+#include "pending_output.h"
+#include "run_sides.h"
+#include "sheet_run.h"
+
+namespace runfiles {
+namespace {
+
+std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options, Run run, int sheet) {
+    const auto sides = detail::RunSides(document, options, run, sheet);
+    auto out = std::make_unique<QPDF>();
+    out->setSuppressWarnings(true);
+    out->emptyPDF();
+    if (options.output == Output::Sheets) {
+        detail::AppendSheets(*out, document.impl(), options, run, sides);
+    } else {
+        detail::AppendPages(*out, document.impl(), sides);
+    }
+    return out;
+}
+
+// Reading the input happens both while building and while writing, as qpdf copies stream data
+// only then: its faults are the input's; any other is the output's.
+void Write(const Document& document, const std::string& output,
+           const std::function<void()>& write) {
+    try {
+        write();
+    } catch (const Error&) {
+        throw;
+    } catch (const QPDFExc& e) {
+        throw Error(Failure::Damaged, document.Path(),
+                    "is a damaged PDF that cannot be read (" + e.getMessageDetail() + ")");
+    } catch (const std::exception& e) {
+        throw Error(Failure::WriteFailed, output, std::string("cannot be written: ") + e.what());
+    }
+}
+
+void Configure(QPDFWriter& writer) {
+    // The same input gives the same bytes: an /ID from the content, no dates.
+    writer.setDeterministicID(true);
+}
+
+void CheckOutput(const Document& document, const std::string& output, Overwrite overwrite) {
+    detail::CheckOutputFolder(output);
+    struct stat info {};
+    if (::stat(output.c_str(), &info) != 0) return;
+    if (info.st_dev == document.impl().device && info.st_ino == document.impl().inode) {
+        throw Error(Failure::BadOptions, output, "is the input itself; choose another output");
+    }
+    if (overwrite == Overwrite::No) throw Error(Failure::OutputExists, output, "exists already");
+}
+
+}  // namespace
+
+void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
+               const std::string& backPath, Overwrite overwrite) {
+    if (std::filesystem::weakly_canonical(frontPath) == std::filesystem::weakly_canonical(backPath)) {
+        throw Error(Failure::BadOptions, backPath, "is also the front run's output");
+    }
+    // Options first: nothing is made for what cannot be written.
+    detail::RunSides(document, options, Run::Front, 0);
+    CheckOutput(document, frontPath, overwrite);
+    CheckOutput(document, backPath, overwrite);
+
+    detail::PendingOutput front(frontPath);
+    detail::PendingOutput back(backPath);
+    for (auto [output, run] : {std::pair{&front, Run::Front}, std::pair{&back, Run::Back}}) {
+        Write(document, output->Target(), [&, output = output, run = run] {
+            const auto pdf = BuildRun(document, options, run, 0);
+            QPDFWriter writer(*pdf);
+            writer.setOutputFile(output->Target().c_str(), output->Stream(), false);
+            Configure(writer);
+            writer.write();
+        });
+        output->Finish();
+    }
+    detail::CommitAll({&front, &back}, overwrite);
+}
+
+std::string RunBytes(const Document& document, const Options& options, Run run, int sheet) {
+    std::string bytes;
+    Write(document, "memory", [&] {
+        const auto pdf = BuildRun(document, options, run, sheet);
+        Pl_String sink("run", nullptr, bytes);
+        QPDFWriter writer(*pdf);
+        writer.setOutputPipeline(&sink);
+        Configure(writer);
+        writer.write();
+    });
+    return bytes;
+}
+
+}  // namespace runfiles

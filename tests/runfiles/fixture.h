@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// PDFs for the tests, written with qpdf, and the tools that read results back.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace runfiles_test {
+
+// A page whose only text is its own number, in a standard font, so that pdftotext reads it.
+struct PageSpec {
+    double width = 200;
+    double height = 300;
+    int rotate = 0;
+};
+
+enum class Lock { None, UserPassword, OwnerPasswordOnly };
+
+std::vector<PageSpec> SamePages(int count, PageSpec page = {});
+void WritePdf(const std::string& path, const std::vector<PageSpec>& pages, Lock lock = Lock::None);
+void WriteFile(const std::string& path, const std::string& bytes);
+std::string ReadFile(const std::string& path);
+
+// A fresh folder, removed with everything in it at the end of the test.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return FPath; }
+    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
+    // Names and sizes of the entries, sorted, to compare before and after.
+    std::vector<std::string> List() const;
+
+private:
+    std::string FPath;
+};
+
+// Standard output of a command run by the shell; fails the test on a non-zero exit.
+std::string RunCommand(const std::string& command);
+
+// The text of each page, by pdftotext, one entry per page, whitespace trimmed.
+std::vector<std::string> PageTexts(const std::string& pdf);
+
+struct PageSize {
+    double width;
+    double height;
+    int rotate;
+    bool operator==(const PageSize&) const = default;
+};
+// Every page's box and rotation, by pdfinfo.
+std::vector<PageSize> PageSizes(const std::string& pdf);
+
+}  // namespace runfiles_test

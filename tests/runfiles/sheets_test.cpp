@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <booklet.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <regex>
+#include <sstream>
+
+#include "fixture.h"
+#include "runfiles.h"
+#include "sheet_reader.h"
+
+namespace {
+
+using runfiles::Document;
+using runfiles::Options;
+using runfiles::Output;
+using runfiles::Run;
+using namespace runfiles_test;
+
+constexpr PageSpec kPortrait{595, 842, 0};
+constexpr PageSpec kLandscape{842, 595, 0};
+
+struct GridCase {
+    const char* name;
+    PageSpec firstPage;
+    int perSide;
+    double sheetWidth;
+    double sheetHeight;
+    int columns;
+    int rows;
+};
+
+void PrintTo(const GridCase& c, std::ostream* out) { *out << c.name; }
+
+class SheetCells : public ::testing::TestWithParam<GridCase> {};
+
+// The sheet's size and turn, and every page in the cell its place in the run gives it, read
+// back by position: 21 pages, so the last sheets hold empty cells.
+TEST_P(SheetCells, HoldTheRunInReadingOrder) {
+    const GridCase& c = GetParam();
+    TempFolder folder;
+    std::vector<PageSpec> pages = SamePages(21, c.firstPage);
+    WritePdf(folder / "in.pdf", pages);
+    const Document document = Document::Open(folder / "in.pdf");
+    const Options options{c.perSide, Output::Sheets, {}};
+    runfiles::WriteRuns(document, options, folder / "front.pdf", folder / "back.pdf",
+                        runfiles::Overwrite::No);
+    const int padded = runfiles::MakePlan(21, c.perSide).paddedPages;
+    for (const auto& [path, side] : {std::pair{folder / "front.pdf", booklet::Side::Front},
+                                     std::pair{folder / "back.pdf", booklet::Side::Back}}) {
+        const auto expected = booklet::RunSides(padded, c.perSide / 4, side);
+        const auto sheets = ReadSheets(path);
+        ASSERT_EQ(sheets.size(), expected.size()) << path;
+        const auto sizes = PageSizes(path);
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            SCOPED_TRACE(path + ", side " + std::to_string(i + 1));
+            EXPECT_EQ(sizes[i], (PageSize{c.sheetWidth, c.sheetHeight, 0}));
+            std::vector<int> numbers = expected[i];
+            for (int& n : numbers) n = n > 21 ? 0 : n;  // blank pages leave their cells empty
+            // The grid itself turns the backs when its spreads stand one above the other;
+            // read upside down, the last cell comes first.
+            const int turn = side == booklet::Side::Back && c.columns == 1 ? 180 : 0;
+            if (turn == 180) std::reverse(numbers.begin(), numbers.end());
+            const Cells cells = ReadCells(sheets[i], c.columns, c.rows);
+            EXPECT_EQ(cells.numbers, numbers);
+            for (std::size_t k = 0; k < numbers.size(); ++k) {
+                if (numbers[k] != 0) {
+                    EXPECT_EQ(cells.turns[k], turn) << "cell " << k;
+                }
+            }
+        }
+    }
+}
+
+const GridCase kGrids[] = {
+    {"Portrait_TwoPerSide", kPortrait, 2, 842, 595, 2, 1},
+    {"Portrait_FourPerSide", kPortrait, 4, 595, 842, 2, 2},
+    {"Portrait_EightPerSide", kPortrait, 8, 842, 595, 4, 2},
+    {"Landscape_TwoPerSide", kLandscape, 2, 595, 842, 1, 2},
+    {"Landscape_FourPerSide", kLandscape, 4, 842, 595, 2, 2},
+    {"Landscape_EightPerSide", kLandscape, 8, 842, 595, 4, 2},
+    // Shown landscape by its /Rotate: a landscape page on portrait paper.
+    {"Rotated_TwoPerSide", {595, 842, 90}, 2, 595, 842, 1, 2},
+    {"Rotated_FourPerSide", {595, 842, 270}, 4, 842, 595, 2, 2},
+    {"Square_TwoPerSide", {500, 500, 0}, 2, 500, 500, 2, 1},
+};
+INSTANTIATE_TEST_SUITE_P(FirstPages, SheetCells, ::testing::ValuesIn(kGrids),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pages of other sizes and turns are scaled to fit their cells whole, and keep their shape.
+TEST(SheetCellsMixed, EachPageFitsItsCellWithItsOwnShape) {
+    TempFolder folder;
+    const std::vector<PageSpec> pages = {kPortrait, {842, 595, 0}, {300, 300, 0}, {595, 842, 90},
+                                         {200, 900, 0}, {612, 792, 180}, kPortrait, kPortrait};
+    WritePdf(folder / "in.pdf", pages);
+    const Document document = Document::Open(folder / "in.pdf");
+    const Options options{4, Output::Sheets, {}};
+    WriteFile(folder / "front.pdf", runfiles::RunBytes(document, options, Run::Front));
+    const auto sheets = ReadSheets(folder / "front.pdf");
+    ASSERT_EQ(sheets.size(), 1u);
+    ReadCells(sheets[0], 2, 2);  // checks the fit and the centring
+    for (const Placed& p : sheets[0].pages) {
+        const PageSpec& page = pages[static_cast<std::size_t>(p.number - 1)];
+        const bool across = page.rotate % 180 != 0;
+        const double shape = across ? page.height / page.width : page.width / page.height;
+        EXPECT_NEAR((p.urx - p.llx) / (p.ury - p.lly), shape, 1e-6) << "page " << p.number;
+        // Upside down by its own /Rotate is how the reader shows it, so placed upright.
+        EXPECT_EQ(p.turn, 0);
+    }
+}
+
+// pdftotext sees each number inside its cell: the placements draw what they claim.
+TEST(SheetCellsText, NumbersStandInTheirCells) {
+    TempFolder folder;
+    WritePdf(folder / "in.pdf", SamePages(16, kPortrait));
+    const Document document = Document::Open(folder / "in.pdf");
+    WriteFile(folder / "back.pdf", runfiles::RunBytes(document, {8, Output::Sheets, {}}, Run::Back));
+    const std::string html = RunCommand("pdftotext -bbox '" + folder / "back.pdf" + "' -");
+    const std::regex word(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d+)<)re");
+    std::vector<int> cells(8, 0);
+    for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
+        const double x = (std::stod((*it)[1]) + std::stod((*it)[3])) / 2;
+        const double y = (std::stod((*it)[2]) + std::stod((*it)[4])) / 2;  // from the top
+        const int cell = static_cast<int>(y / (595.0 / 2)) * 4 + static_cast<int>(x / (842.0 / 4));
+        cells[static_cast<std::size_t>(cell)] = std::stoi((*it)[5]);
+    }
+    EXPECT_EQ(cells, booklet::SidePages(16, 2, 1, booklet::Side::Back));
+}
+
+}  // namespace
