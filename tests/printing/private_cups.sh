@@ -16,6 +16,7 @@ start_private_cups() {
   group=$(id -gn)
   mkdir -p "$cups_dir"/{spool/temp,cache,state,log,printed,ssl}
   # The filters run as the configured user; as root that is lp, which must reach these folders.
+  # Should the caller be killed outright, the watchdog below removes WORK-DIR itself.
   chmod 755 "$cups_dir" "$cups_dir/printed"
   cat >"$cups_dir/cupsd.conf" <<CONF
 LogLevel debug
@@ -52,12 +53,18 @@ CONF
       echo "Group $group"
     fi
   } >"$cups_dir/cups-files.conf"
-  cupsd -f -c "$cups_dir/cupsd.conf" -s "$cups_dir/cups-files.conf" </dev/null >"$cups_dir/log/cupsd.out" 2>&1 &
+  # A session of its own: signals meant for the tests (a Ctrl+C) reach it only through the traps.
+  setsid cupsd -f -c "$cups_dir/cupsd.conf" -s "$cups_dir/cups-files.conf" </dev/null >"$cups_dir/log/cupsd.out" 2>&1 &
   cups_pid=$!
-  # Should the calling shell be killed outright, its traps never run: this stops the server then.
+  # Should the calling shell be killed outright, its traps never run: this stops the server then
+  # and removes its folder.
   (
     while kill -0 $$ 2>/dev/null && kill -0 "$cups_pid" 2>/dev/null; do sleep 1; done
-    kill "$cups_pid" 2>/dev/null
+    kill -0 $$ 2>/dev/null && exit 0
+    kill "$cups_pid" 2>/dev/null || true
+    for _ in $(seq 50); do kill -0 "$cups_pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$cups_pid" 2>/dev/null || true
+    rm -rf "$cups_dir"
   ) </dev/null >/dev/null 2>&1 &
   export CUPS_SERVER=$cups_dir/cups.sock
   for _ in $(seq 150); do

@@ -16,7 +16,6 @@ while [ $# -gt 0 ] && [ "$1" != -- ]; do queues+=("$1"); shift; done
 shift
 
 work=$(mktemp -d)
-chmod 755 "$work"  # the server's filters run as lp when we are root
 status=1
 finish() {
   stop_private_cups
@@ -26,7 +25,7 @@ finish() {
 trap finish EXIT
 trap 'exit 1' INT TERM HUP
 
-start_private_cups "$work/cups"
+start_private_cups "$work"
 for queue in "${queues[@]}"; do add_private_queue "$queue"; done
 export PRIVATE_CUPS_DIR=$cups_dir
 # The clients read no settings of the machine or of the user: no lpoptions, no default from the
