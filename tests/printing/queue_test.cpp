@@ -52,9 +52,13 @@ TEST_F(PrivateServer, ListsTheDefaultFirstThenByName)
 {
     ASSERT_EQ(RunProgram({"lpadmin", "-d", "zulu"}), 0);
     std::vector<printing::Printer> printers = FConnection->Printers();
+    // Only our queues: printers found on the network may come along on some machines.
+    const std::vector<std::string> ours{"alpha", "broken", "held", "rejecting", "stopped", "zulu"};
     std::vector<std::string> names;
-    for (const printing::Printer& printer : printers)
-        names.push_back(printer.name);
+    for (const printing::Printer& printer : printers) {
+        if (std::find(ours.begin(), ours.end(), printer.name) != ours.end())
+            names.push_back(printer.name);
+    }
     EXPECT_EQ(names, (std::vector<std::string>{"zulu", "alpha", "broken", "held", "rejecting", "stopped"}));
     ASSERT_FALSE(printers.empty());
     EXPECT_TRUE(printers[0].isDefault);
