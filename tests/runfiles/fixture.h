@@ -12,6 +12,7 @@ struct PageSpec {
     double width = 200;
     double height = 300;
     int rotate = 0;
+    bool twoContentStreams = false;  // /Contents an array, the text split across both
 };
 
 enum class Lock { None, UserPassword, OwnerPasswordOnly };
