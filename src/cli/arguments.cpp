@@ -7,48 +7,41 @@ namespace cli {
 namespace {
 
 // "--name VALUE" or "--name=VALUE"; advances `i` past what it took.
-std::optional<std::string> ValueOf(const std::string& name, const std::vector<std::string>& args, std::size_t& i)
-{
+std::optional<std::string> ValueOf(const std::string& name, const std::vector<std::string>& args,
+                                   std::size_t& i) {
     const std::string& arg = args[i];
     if (arg == name) {
-        if (i + 1 >= args.size())
-            throw UsageError("option " + name + " needs a value");
+        if (i + 1 >= args.size()) throw UsageError("option " + name + " needs a value");
         return args[++i];
     }
-    if (arg.rfind(name + "=", 0) == 0)
-        return arg.substr(name.size() + 1);
+    if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
     return std::nullopt;
 }
 
-int PerSide(const std::string& value)
-{
-    if (value == "2" || value == "4" || value == "8")
-        return std::stoi(value);
+int PerSide(const std::string& value) {
+    if (value == "2" || value == "4" || value == "8") return std::stoi(value);
     throw UsageError("--per-side takes 2, 4 or 8, not '" + value + "'");
 }
 
 // Options that make sense in one mode only are refused in the other, not quietly ignored.
-void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven)
-{
+void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven) {
     if (parsed.action == Action::Print) {
         if (sheetsGiven || parsed.force || !parsed.outputFolder.empty())
-            throw UsageError("--print writes no files: --sheets, --output-dir and --force do not go with it");
+            throw UsageError(
+                "--print writes no files: --sheets, --output-dir and --force do not go with it");
     } else {
-        if (parsed.testBooklet)
-            throw UsageError("--test-booklet needs --print QUEUE");
+        if (parsed.testBooklet) throw UsageError("--test-booklet needs --print QUEUE");
         if (paperPathGiven && !sheetsGiven)
             throw UsageError("--reverse-backs and --turn-backs change sheets only: add --sheets");
     }
     if (parsed.testBooklet && !parsed.input.empty())
         throw UsageError("--test-booklet prints a booklet of its own: no FILE.pdf goes with it");
-    if (!parsed.testBooklet && parsed.input.empty())
-        throw UsageError("no FILE.pdf given");
+    if (!parsed.testBooklet && parsed.input.empty()) throw UsageError("no FILE.pdf given");
 }
 
 }  // namespace
 
-Arguments ParseArguments(const std::vector<std::string>& args)
-{
+Arguments ParseArguments(const std::vector<std::string>& args) {
     Arguments parsed;
     bool sheetsGiven = false, paperPathGiven = false, optionsEnded = false;
     std::vector<std::string> files;
@@ -77,12 +70,10 @@ Arguments ParseArguments(const std::vector<std::string>& args)
         } else if (auto perSide = ValueOf("--per-side", args, i)) {
             parsed.options.perSide = PerSide(*perSide);
         } else if (auto folder = ValueOf("--output-dir", args, i)) {
-            if (folder->empty())
-                throw UsageError("--output-dir needs a folder");
+            if (folder->empty()) throw UsageError("--output-dir needs a folder");
             parsed.outputFolder = *folder;
         } else if (auto queue = ValueOf("--print", args, i)) {
-            if (queue->empty())
-                throw UsageError("--print needs a printer queue");
+            if (queue->empty()) throw UsageError("--print needs a printer queue");
             parsed.queue = *queue;
             parsed.action = Action::Print;
         } else {
@@ -91,17 +82,15 @@ Arguments ParseArguments(const std::vector<std::string>& args)
     }
     if (files.size() > 1)
         throw UsageError("one FILE.pdf at a time, not " + std::to_string(files.size()));
-    if (!files.empty())
-        parsed.input = files.front();
+    if (!files.empty()) parsed.input = files.front();
     // A printer takes sheets: a print job has no booklet N-up of a driver.
-    parsed.options.output =
-        sheetsGiven || parsed.action == Action::Print ? runfiles::Output::Sheets : runfiles::Output::Pages;
+    parsed.options.output = sheetsGiven || parsed.action == Action::Print ? runfiles::Output::Sheets
+                                                                          : runfiles::Output::Pages;
     Check(parsed, sheetsGiven, paperPathGiven);
     return parsed;
 }
 
-std::string UsageText()
-{
+std::string UsageText() {
     return R"(Usage:
   booklet-runs [--per-side 2|4|8] [--sheets] [--reverse-backs] [--turn-backs]
                [--output-dir DIR] [--force] FILE.pdf

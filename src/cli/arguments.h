@@ -13,11 +13,11 @@ enum class Action { Write, Print, Help, Version };
 
 struct Arguments {
     Action action = Action::Write;
-    runfiles::Options options;     // perSide, Pages or Sheets, the paper path
-    std::string input;             // FILE.pdf; empty with --test-booklet
-    std::string outputFolder;      // empty: beside the input
+    runfiles::Options options;  // perSide, Pages or Sheets, the paper path
+    std::string input;          // FILE.pdf; empty with --test-booklet
+    std::string outputFolder;   // empty: beside the input
     bool force = false;
-    std::string queue;             // --print
+    std::string queue;  // --print
     bool testBooklet = false;
 };
 

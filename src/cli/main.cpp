@@ -12,19 +12,17 @@ namespace {
 
 constexpr const char* Program = "booklet-runs";
 
-int Fail(const std::string& message)
-{
+int Fail(const std::string& message) {
     std::cerr << Program << ": " << message << std::endl;
     return 1;
 }
 
-int Run(const cli::Arguments& args)
-{
+int Run(const cli::Arguments& args) {
     switch (args.action) {
-    case cli::Action::Help: std::cout << cli::UsageText(); break;
-    case cli::Action::Version: std::cout << Program << " " << BOOKLET_VERSION << "\n"; break;
-    case cli::Action::Write: cli::WriteRunFiles(args, std::cout); break;
-    case cli::Action::Print: cli::PrintRuns(args, std::cin, std::cout); break;
+        case cli::Action::Help: std::cout << cli::UsageText(); break;
+        case cli::Action::Version: std::cout << Program << " " << BOOKLET_VERSION << "\n"; break;
+        case cli::Action::Write: cli::WriteRunFiles(args, std::cout); break;
+        case cli::Action::Print: cli::PrintRuns(args, std::cin, std::cout); break;
     }
     std::cout.flush();
     return std::cout ? 0 : Fail("standard output cannot be written");
@@ -32,13 +30,13 @@ int Run(const cli::Arguments& args)
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     cli::Arguments args;
     try {
         args = cli::ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const cli::UsageError& error) {
-        std::cerr << Program << ": " << error.what() << "; try '" << Program << " --help'" << std::endl;
+        std::cerr << Program << ": " << error.what() << "; try '" << Program << " --help'"
+                  << std::endl;
         return 2;
     }
     try {

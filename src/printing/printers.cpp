@@ -6,16 +6,14 @@
 namespace printing {
 namespace {
 
-std::string OptionOf(const cups_dest_t& dest, const char* name)
-{
+std::string OptionOf(const cups_dest_t& dest, const char* name) {
     const char* value = cupsGetOption(name, dest.num_options, dest.options);
     return value ? value : "";
 }
 
 }  // namespace
 
-std::vector<Printer> Connection::Printers()
-{
+std::vector<Printer> Connection::Printers() {
     cups_dest_t* dests = nullptr;
     int count = cupsGetDests2(FImpl->http, &dests);
     if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
@@ -26,7 +24,8 @@ std::vector<Printer> Connection::Printers()
         const cups_dest_t& dest = dests[i];
         if (dest.instance)  // lpoptions' variants of a queue are not queues of their own
             continue;
-        printers.push_back({dest.name, OptionOf(dest, "printer-info"), OptionOf(dest, "printer-location"),
+        printers.push_back({dest.name, OptionOf(dest, "printer-info"),
+                            OptionOf(dest, "printer-location"),
                             OptionOf(dest, "printer-make-and-model"), dest.is_default != 0});
     }
     cupsFreeDests(count, dests);

@@ -64,8 +64,8 @@ struct JobStatus {
 
 struct Job {
     std::string title;
-    std::string pdf;            // the document's bytes
-    double sheetWidth = 0;      // points; with the height, the media asked for (0: the queue's)
+    std::string pdf;        // the document's bytes
+    double sheetWidth = 0;  // points; with the height, the media asked for (0: the queue's)
     double sheetHeight = 0;
 };
 

@@ -10,8 +10,7 @@
 
 namespace runfiles {
 
-PageSize FirstPageSize(const std::string& pdf)
-{
+PageSize FirstPageSize(const std::string& pdf) {
     std::vector<QPDFPageObjectHelper> pages;
     QPDF document;
     try {
@@ -19,10 +18,10 @@ PageSize FirstPageSize(const std::string& pdf)
         document.processMemoryFile("sheets", pdf.data(), pdf.size());
         pages = QPDFPageDocumentHelper(document).getAllPages();
     } catch (const std::exception& e) {
-        throw Error(Failure::Damaged, {}, std::string("a PDF in memory cannot be read (") + e.what() + ")");
+        throw Error(Failure::Damaged, {},
+                    std::string("a PDF in memory cannot be read (") + e.what() + ")");
     }
-    if (pages.empty())
-        throw Error(Failure::NoPages, {}, "a PDF in memory has no pages");
+    if (pages.empty()) throw Error(Failure::NoPages, {}, "a PDF in memory has no pages");
     const auto box = pages.front().getMediaBox().getArrayAsRectangle();
     PageSize size{box.urx - box.llx, box.ury - box.lly};
     QPDFObjectHandle rotate = pages.front().getAttribute("/Rotate", false);

@@ -6,7 +6,7 @@
 namespace runfiles {
 
 struct PageSize {
-    double width = 0;   // points, as the page shows (its /Rotate applied)
+    double width = 0;  // points, as the page shows (its /Rotate applied)
     double height = 0;
 };
 

@@ -26,8 +26,7 @@ struct Place {
 
 // Where each page lands: the first run lists the fronts of sheets 1..S, the second the backs of
 // sheets S..1, `perSide` numbers for each side.
-std::map<int, Place> Places(int pages, int perSide)
-{
+std::map<int, Place> Places(int pages, int perSide) {
     booklet::Runs runs = booklet::GetPages(pages, detail::PageMode(perSide));
     std::map<int, Place> places;
     auto read = [&](const std::string& list, bool front) {
@@ -44,21 +43,22 @@ std::map<int, Place> Places(int pages, int perSide)
 }
 
 // Helvetica's digits are all 556/1000 of the font size wide.
-double DigitsWidth(const std::string& digits, double size) { return 0.556 * size * static_cast<double>(digits.size()); }
+double DigitsWidth(const std::string& digits, double size) {
+    return 0.556 * size * static_cast<double>(digits.size());
+}
 
-std::string PageContent(int number, const Place& place)
-{
+std::string PageContent(int number, const Place& place) {
     const std::string digits = std::to_string(number);
     const double numberSize = 220;
     std::ostringstream content;
     // The arrow to the top edge: a stem and a head.
     content << "0.3 g\n"
             << Width / 2 - 18 << " " << Height - 330 << " 36 150 re f\n"
-            << Width / 2 - 70 << " " << Height - 180 << " m " << Width / 2 + 70 << " " << Height - 180 << " l "
-            << Width / 2 << " " << Height - 80 << " l f\n"
+            << Width / 2 - 70 << " " << Height - 180 << " m " << Width / 2 + 70 << " "
+            << Height - 180 << " l " << Width / 2 << " " << Height - 80 << " l f\n"
             << "0 g\n";
-    content << "BT /F1 " << numberSize << " Tf " << (Width - DigitsWidth(digits, numberSize)) / 2 << " "
-            << Height / 2 - 180 << " Td (" << digits << ") Tj ET\n";
+    content << "BT /F1 " << numberSize << " Tf " << (Width - DigitsWidth(digits, numberSize)) / 2
+            << " " << Height / 2 - 180 << " Td (" << digits << ") Tj ET\n";
     content << "BT /F2 28 Tf 72 90 Td (sheet " << place.sheet << " of " << Sheets << ", "
             << (place.front ? "front" : "back") << ") Tj ET\n";
     return content.str();
@@ -66,8 +66,7 @@ std::string PageContent(int number, const Place& place)
 
 }  // namespace
 
-std::string TestBookletPdf(int perSide)
-{
+std::string TestBookletPdf(int perSide) {
     const int pages = Sheets * 2 * perSide;
     const std::map<int, Place> places = Places(pages, perSide);
 
@@ -75,7 +74,8 @@ std::string TestBookletPdf(int perSide)
     pdf.emptyPDF();
     auto font = [&](const char* name) {
         return pdf.makeIndirectObject(QPDFObjectHandle::parse(
-            std::string("<< /Type /Font /Subtype /Type1 /Encoding /WinAnsiEncoding /BaseFont /") + name + " >>"));
+            std::string("<< /Type /Font /Subtype /Type1 /Encoding /WinAnsiEncoding /BaseFont /") +
+            name + " >>"));
     };
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
     fonts.replaceKey("/F1", font("Helvetica-Bold"));
@@ -89,7 +89,8 @@ std::string TestBookletPdf(int perSide)
         page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
         page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, Width, Height}));
         page.replaceKey("/Resources", resources);
-        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, PageContent(number, places.at(number))));
+        page.replaceKey("/Contents",
+                        QPDFObjectHandle::newStream(&pdf, PageContent(number, places.at(number))));
         helper.addPage(QPDFPageObjectHelper(page), false);
     }
 

@@ -13,12 +13,12 @@ struct MediaCase {
 
 class MediaName : public testing::TestWithParam<MediaCase> {};
 
-TEST_P(MediaName, FromTheSheetSizeInPoints)
-{
+TEST_P(MediaName, FromTheSheetSizeInPoints) {
     EXPECT_EQ(printing::PwgMediaName(GetParam().width, GetParam().height), GetParam().pwg);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MediaName,
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, MediaName,
     testing::Values(MediaCase{"A4Portrait", 595.28, 841.89, "iso_a4_210x297mm"},
                     MediaCase{"A4Landscape", 841.89, 595.28, "iso_a4_210x297mm"},
                     MediaCase{"A4RoundedToWholePoints", 595, 842, "iso_a4_210x297mm"},

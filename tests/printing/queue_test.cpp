@@ -20,23 +20,20 @@ constexpr auto JobLimit = 60s;
 
 class PrivateServer : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_FALSE(printing_test::PrivateCupsDir().empty()) << "run through with_private_cups.sh";
         FConnection = std::make_unique<printing::Connection>(printing::Connection::Open());
     }
-    static printing::Job TwoPages(int width = 842, int height = 595)
-    {
-        return {"two pages", printing_test::MakePdf({"Page One", "Page Two"}, width, height), double(width),
-                double(height)};
+    static printing::Job TwoPages(int width = 842, int height = 595) {
+        return {"two pages", printing_test::MakePdf({"Page One", "Page Two"}, width, height),
+                double(width), double(height)};
     }
-    static std::string Printed(const std::string& queue)
-    {
+    static std::string Printed(const std::string& queue) {
         return printing_test::PrivateCupsDir() + "/printed/" + queue + ".pdf";
     }
     // The failure WaitUntilDone throws for the job, and its detail.
-    printing::Error WaitForFailure(int job, std::chrono::milliseconds limit = JobLimit, std::stop_token stop = {})
-    {
+    printing::Error WaitForFailure(int job, std::chrono::milliseconds limit = JobLimit,
+                                   std::stop_token stop = {}) {
         try {
             printing::JobStatus status = FConnection->WaitUntilDone(job, limit, stop);
             ADD_FAILURE() << "job " << job << " completed";
@@ -48,8 +45,7 @@ protected:
     std::unique_ptr<printing::Connection> FConnection;
 };
 
-TEST_F(PrivateServer, ListsTheDefaultFirstThenByName)
-{
+TEST_F(PrivateServer, ListsTheDefaultFirstThenByName) {
     ASSERT_EQ(RunProgram({"lpadmin", "-d", "zulu"}), 0);
     std::vector<printing::Printer> printers = FConnection->Printers();
     // Only our queues: printers found on the network may come along on some machines.
@@ -59,15 +55,17 @@ TEST_F(PrivateServer, ListsTheDefaultFirstThenByName)
         if (std::find(ours.begin(), ours.end(), printer.name) != ours.end())
             names.push_back(printer.name);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"zulu", "alpha", "broken", "held", "rejecting", "stopped"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"zulu", "alpha", "broken", "held", "rejecting",
+                                               "stopped"}));
     ASSERT_FALSE(printers.empty());
     EXPECT_TRUE(printers[0].isDefault);
-    EXPECT_EQ(std::count_if(printers.begin(), printers.end(), [](const auto& p) { return p.isDefault; }), 1);
+    EXPECT_EQ(
+        std::count_if(printers.begin(), printers.end(), [](const auto& p) { return p.isDefault; }),
+        1);
     EXPECT_EQ(printers[0].makeAndModel, "Generic PDF Printer");
 }
 
-TEST_F(PrivateServer, AJobIsFollowedToCompletionAndPrintsItsPagesInOrderOnItsSheet)
-{
+TEST_F(PrivateServer, AJobIsFollowedToCompletionAndPrintsItsPagesInOrderOnItsSheet) {
     int job = FConnection->Submit("alpha", TwoPages());
     printing::JobStatus status = FConnection->WaitUntilDone(job, JobLimit);
     EXPECT_EQ(status.state, printing::JobState::Completed);
@@ -80,11 +78,11 @@ TEST_F(PrivateServer, AJobIsFollowedToCompletionAndPrintsItsPagesInOrderOnItsShe
     // The queue's own default is Letter: A4 on paper means the sheet's media went with the job.
     std::string info = Printed("alpha") + ".info";
     ASSERT_EQ(RunProgram({"pdfinfo", Printed("alpha")}, info), 0);
-    EXPECT_NE(printing_test::ReadFile(info).find("(A4)"), std::string::npos) << printing_test::ReadFile(info);
+    EXPECT_NE(printing_test::ReadFile(info).find("(A4)"), std::string::npos)
+        << printing_test::ReadFile(info);
 }
 
-TEST_F(PrivateServer, ACancelledJobIsReportedWithItsReason)
-{
+TEST_F(PrivateServer, ACancelledJobIsReportedWithItsReason) {
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
     int job = FConnection->Submit("held", TwoPages());
     EXPECT_EQ(FConnection->Status(job).state, printing::JobState::Held);
@@ -95,8 +93,7 @@ TEST_F(PrivateServer, ACancelledJobIsReportedWithItsReason)
     EXPECT_NE(error.detail().find("processing-to-stop-point"), std::string::npos) << error.detail();
 }
 
-TEST_F(PrivateServer, AJobOnAStoppedQueueIsReportedWithTheQueuesReason)
-{
+TEST_F(PrivateServer, AJobOnAStoppedQueueIsReportedWithTheQueuesReason) {
     ASSERT_EQ(RunProgram({"cupsdisable", "-r", "Out of paper", "stopped"}), 0);
     int job = FConnection->Submit("stopped", TwoPages());
     printing::Error error = WaitForFailure(job);
@@ -108,8 +105,7 @@ TEST_F(PrivateServer, AJobOnAStoppedQueueIsReportedWithTheQueuesReason)
 }
 
 // CUPS stops a job whose filters fail, whatever the queue's error policy; it stays there.
-TEST_F(PrivateServer, AJobTheFiltersFailIsReportedStoppedWithTheirReason)
-{
+TEST_F(PrivateServer, AJobTheFiltersFailIsReportedStoppedWithTheirReason) {
     int job = FConnection->Submit("broken", {"not a PDF", "%PDF-1.4 and nothing else", 595, 842});
     printing::Error error = WaitForFailure(job);
     EXPECT_EQ(error.failure(), printing::Failure::Stopped) << error.what();
@@ -117,8 +113,7 @@ TEST_F(PrivateServer, AJobTheFiltersFailIsReportedStoppedWithTheirReason)
     FConnection->Cancel(job);
 }
 
-TEST_F(PrivateServer, SubmittingFailsWithTheQueuesFault)
-{
+TEST_F(PrivateServer, SubmittingFailsWithTheQueuesFault) {
     ASSERT_EQ(RunProgram({"cupsreject", "rejecting"}), 0);
     struct Case {
         const char* queue;
@@ -135,8 +130,7 @@ TEST_F(PrivateServer, SubmittingFailsWithTheQueuesFault)
     }
 }
 
-TEST_F(PrivateServer, WaitingEndsAtTheLimitOrWhenTheCallerStops)
-{
+TEST_F(PrivateServer, WaitingEndsAtTheLimitOrWhenTheCallerStops) {
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
     int job = FConnection->Submit("held", TwoPages());
     EXPECT_EQ(WaitForFailure(job, 0ms).failure(), printing::Failure::TimedOut);
@@ -146,12 +140,12 @@ TEST_F(PrivateServer, WaitingEndsAtTheLimitOrWhenTheCallerStops)
         std::this_thread::sleep_for(300ms);
         stop.request_stop();
     });
-    EXPECT_EQ(WaitForFailure(job, JobLimit, stop.get_token()).failure(), printing::Failure::WaitStopped);
+    EXPECT_EQ(WaitForFailure(job, JobLimit, stop.get_token()).failure(),
+              printing::Failure::WaitStopped);
     FConnection->Cancel(job);
 }
 
-TEST_F(PrivateServer, ConnectionsOnTwoThreadsEachFollowTheirOwnJob)
-{
+TEST_F(PrivateServer, ConnectionsOnTwoThreadsEachFollowTheirOwnJob) {
     auto printOne = [](std::string queue, printing::JobState& state) {
         printing::Connection connection = printing::Connection::Open();
         int job = connection.Submit(queue, TwoPages());

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <string>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -22,23 +22,19 @@ constexpr auto Timeout = 1000ms;
 
 class SilentServer : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char folder[] = "/tmp/silent-cups.XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         FFolder = folder;
         FSocketPath = FFolder + "/cups.sock";
     }
-    void TearDown() override
-    {
-        if (FListener >= 0)
-            close(FListener);
+    void TearDown() override {
+        if (FListener >= 0) close(FListener);
         unlink(FSocketPath.c_str());
         rmdir(FFolder.c_str());
     }
     // A socket that takes connections into its backlog and never reads a request.
-    void Listen()
-    {
+    void Listen() {
         FListener = socket(AF_UNIX, SOCK_STREAM, 0);
         ASSERT_GE(FListener, 0);
         sockaddr_un address{};
@@ -52,8 +48,7 @@ protected:
     int FListener = -1;
 };
 
-TEST_F(SilentServer, NothingListeningIsNoServer)
-{
+TEST_F(SilentServer, NothingListeningIsNoServer) {
     auto start = std::chrono::steady_clock::now();
     try {
         printing::Connection::Open(FSocketPath, Timeout);
@@ -64,8 +59,7 @@ TEST_F(SilentServer, NothingListeningIsNoServer)
     EXPECT_LT(std::chrono::steady_clock::now() - start, Bound);
 }
 
-TEST_F(SilentServer, ListeningButNeverAnsweringIsNoServer)
-{
+TEST_F(SilentServer, ListeningButNeverAnsweringIsNoServer) {
     Listen();
     auto start = std::chrono::steady_clock::now();
     try {
