@@ -30,10 +30,12 @@ Failure FailureOf(ipp_status_t status, Failure notFound) {
 
 }  // namespace
 
-void ThrowLastError(Failure notFound) {
+Error LastError(Failure notFound) {
     const char* text = cupsLastErrorString();
-    throw Error(FailureOf(cupsLastError(), notFound), text ? text : "");
+    return Error(FailureOf(cupsLastError(), notFound), text ? text : "");
 }
+
+void ThrowLastError(Failure notFound) { throw LastError(notFound); }
 
 Connection::Impl::~Impl() {
     if (http) httpClose(http);

@@ -25,6 +25,7 @@ struct Connection::Impl {
 };
 
 // The last libcups error of this thread as an Error; `notFound` for "not found" answers.
+Error LastError(Failure notFound);
 [[noreturn]] void ThrowLastError(Failure notFound);
 
 }  // namespace printing

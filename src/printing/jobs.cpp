@@ -96,8 +96,7 @@ int Connection::Submit(const std::string& printer, const Job& job) {
     // The document must be finished even after a failed write, to read the server's answer.
     ipp_status_t finished = cupsFinishDocument(FImpl->http, printer.c_str());
     if (!sent || finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        const char* text = cupsLastErrorString();
-        Error error(Failure::Refused, text ? text : "");
+        Error error = LastError(Failure::Refused);
         try {
             Cancel(id);  // no empty job left behind in the queue
         } catch (const Error&) {
