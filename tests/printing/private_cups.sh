@@ -114,7 +114,7 @@ stop_private_cups() {
 }
 
 show_private_cups_log() {
-  echo "--- cupsd error_log (errors and warnings; the full log is in $cups_dir/log) ---" >&2
+  echo "--- cupsd error_log without its debug lines (all of it is in $cups_dir/log) ---" >&2
   cat "$cups_dir/log/cupsd.out" >&2 2>/dev/null || true
   grep -v '^[Dd] ' "$cups_dir/log/error_log" >&2 2>/dev/null || true
   echo "--- end of cupsd error_log ---" >&2
