@@ -42,6 +42,7 @@ check "cmake --install into a prefix" cmake --install "$build" --prefix "$prefix
 exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
 check "the entry's program is in bin/" test -x "$prefix/bin/$exec"
+check "booklet-runs runs from bin/" grep -q "^booklet-runs [0-9]" <(env -i "$prefix/bin/booklet-runs" --version)
 check "the entry is in share/applications/" test -f "$prefix/share/applications/$id.desktop"
 check "the metadata is in share/metainfo/" test -f "$prefix/share/metainfo/$id.metainfo.xml"
 check "the metadata launches the entry" grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"

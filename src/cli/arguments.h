@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The tool's command line, read into what it asks for; no file is looked at here.
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "runfiles.h"
+
+namespace cli {
+
+enum class Action { Write, Print, Help, Version };
+
+struct Arguments {
+    Action action = Action::Write;
+    runfiles::Options options;  // perSide, Pages or Sheets, the paper path
+    std::string input;          // FILE.pdf; empty with --test-booklet
+    std::string outputFolder;   // empty: beside the input
+    bool force = false;
+    std::string queue;  // --print
+    bool testBooklet = false;
+};
+
+// A command line that asks for nothing sensible; what() is the one line to show.
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// `args` without the program's name. Throws UsageError.
+Arguments ParseArguments(const std::vector<std::string>& args);
+
+// The usage text for --help.
+std::string UsageText();
+
+}  // namespace cli

@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "print_command.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "page_size.h"
+#include "printing.h"
+#include "test_booklet.h"
+
+namespace cli {
+namespace {
+
+constexpr auto ServerTimeout = std::chrono::seconds(10);
+// A job may wait behind others for hours; the person at the printer decides when to give up.
+constexpr auto JobLimit = std::chrono::hours(24);
+
+const char* RunName(runfiles::Run run) {
+    return run == runfiles::Run::Front ? "front run" : "back run";
+}
+
+// The test booklet goes through a file, as a Document opens only files; the file and its private
+// folder are gone again before anything is printed (the open document keeps reading it).
+runfiles::Document OpenTestBooklet(int perSide) {
+    std::string pdf = runfiles::TestBookletPdf(perSide);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/booklet-runs.XXXXXX";
+    if (!mkdtemp(folder.data()))
+        throw runfiles::Error(runfiles::Failure::WriteFailed, folder,
+                              std::string("cannot be made: ") + std::strerror(errno));
+    std::string path = folder + "/test-booklet.pdf";
+    struct Cleanup {
+        const std::string& folder;
+        const std::string& path;
+        ~Cleanup() {
+            unlink(path.c_str());
+            rmdir(folder.c_str());
+        }
+    } cleanup{folder, path};
+    {
+        std::ofstream file(path, std::ios::binary);
+        file.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+        if (!file.flush())
+            throw runfiles::Error(runfiles::Failure::WriteFailed, path, "cannot be written");
+    }
+    return runfiles::Document::Open(path);
+}
+
+// Sends one run's sheets as one job and waits for it; a job that stopped or is still waiting is
+// cancelled, so that it cannot come out later when nobody expects it.
+void PrintRun(printing::Connection& connection, const std::string& queue,
+              const runfiles::Document& document, const runfiles::Options& options,
+              runfiles::Run run, const std::string& title, std::ostream& out) {
+    std::string pdf = runfiles::RunBytes(document, options, run);
+    runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+    int job = connection.Submit(
+        queue, {title + " (" + RunName(run) + ")", std::move(pdf), sheet.width, sheet.height});
+    out << "Printing the " << RunName(run) << " on " << queue << " (job " << job << ")..."
+        << std::endl;
+    try {
+        connection.WaitUntilDone(job, JobLimit);
+    } catch (const printing::Error& error) {
+        if (error.failure() != printing::Failure::Stopped &&
+            error.failure() != printing::Failure::TimedOut)
+            throw;
+        try {
+            connection.Cancel(job);
+        } catch (const printing::Error&) {
+            throw error;
+        }
+        throw printing::Error(error.failure(), error.detail() +
+                                                   (error.detail().empty() ? "" : "; ") + "job " +
+                                                   std::to_string(job) + " cancelled");
+    }
+}
+
+}  // namespace
+
+void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out) {
+    runfiles::Document document = args.testBooklet ? OpenTestBooklet(args.options.perSide)
+                                                   : runfiles::Document::Open(args.input);
+    std::string name = args.testBooklet ? std::string("test booklet") : args.input;
+
+    try {
+        printing::Connection connection = printing::Connection::Open({}, ServerTimeout);
+        PrintRun(connection, args.queue, document, args.options, runfiles::Run::Front, name, out);
+    } catch (const printing::Error& error) {
+        throw PrintError(name + ": neither run was printed: the front run on " + args.queue + ": " +
+                         error.what());
+    }
+
+    out << "The front run is completed (handed to the printer). Take the printed stack out and put "
+           "it back "
+           "into the tray as it is, without turning it, then press Enter."
+        << std::endl;
+    std::string line;
+    if (!std::getline(in, line))
+        throw PrintError(
+            name +
+            ": the front run was printed, the back run was not: no Enter came (input closed)");
+
+    try {
+        // A new connection: the old one may have been idle long enough for the server to drop it.
+        printing::Connection connection = printing::Connection::Open({}, ServerTimeout);
+        PrintRun(connection, args.queue, document, args.options, runfiles::Run::Back, name, out);
+    } catch (const printing::Error& error) {
+        throw PrintError(name +
+                         ": the front run was printed, the back run was not: the back run on " +
+                         args.queue + ": " + error.what());
+    }
+    out << "Both runs are completed: CUPS handed them to the printer, which may still be printing."
+        << std::endl;
+}
+
+}  // namespace cli

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+#include <istream>
+#include <ostream>
+#include <stdexcept>
+
+#include "arguments.h"
+
+namespace cli {
+
+// Printing failed partway; what() says which run was printed and which was not.
+class PrintError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Prints the fronts' sheets on `args.queue`, waits for them, asks on `out` for the stack to be
+// put back and for Enter on `in`, then prints the backs. Throws runfiles::Error before anything is
+// sent, PrintError after.
+void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out);
+
+}  // namespace cli

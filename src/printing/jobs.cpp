@@ -1,0 +1,175 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "connection_p.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace printing {
+namespace {
+
+constexpr auto PollInterval = std::chrono::milliseconds(250);
+
+std::string JobUri(int job) { return "ipp://localhost/jobs/" + std::to_string(job); }
+
+ipp_t* JobRequest(ipp_op_t operation, int job) {
+    ipp_t* request = ippNewRequest(operation);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, JobUri(job).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    return request;
+}
+
+std::string Text(ipp_t* answer, const char* name) {
+    ipp_attribute_t* attribute = ippFindAttribute(answer, name, IPP_TAG_ZERO);
+    const char* value = attribute ? ippGetString(attribute, 0, nullptr) : nullptr;
+    return value ? value : "";
+}
+
+JobState StateOf(int state) {
+    switch (state) {
+        case IPP_JSTATE_HELD: return JobState::Held;
+        case IPP_JSTATE_PROCESSING: return JobState::Processing;
+        case IPP_JSTATE_STOPPED: return JobState::Stopped;
+        case IPP_JSTATE_CANCELED: return JobState::Cancelled;
+        case IPP_JSTATE_ABORTED: return JobState::Aborted;
+        case IPP_JSTATE_COMPLETED: return JobState::Completed;
+        default: return JobState::Pending;
+    }
+}
+
+// The reasons and the message as one line: "job-canceled-by-user; Media jam".
+std::string Explain(const JobStatus& status) {
+    std::string text;
+    for (const std::string& reason : status.reasons) {
+        if (reason == "none") continue;
+        text += (text.empty() ? "" : ", ") + reason;
+    }
+    if (!status.message.empty()) text += (text.empty() ? "" : "; ") + status.message;
+    return text;
+}
+
+struct QueueState {
+    bool stopped = false;
+    std::string message;
+};
+
+std::string PrinterUri(const std::string& printer) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", printer.c_str());
+    return uri;
+}
+
+QueueState QueueOf(Connection::Impl& impl, const std::string& printerUri) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 printerUri.c_str());
+    static const char* const wanted[] = {"printer-state", "printer-state-message"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                  wanted);
+    IppPtr answer = impl.Ask(request, Failure::NoSuchPrinter);
+    ipp_attribute_t* state = ippFindAttribute(answer.get(), "printer-state", IPP_TAG_ENUM);
+    return {state && ippGetInteger(state, 0) == IPP_PSTATE_STOPPED,
+            Text(answer.get(), "printer-state-message")};
+}
+
+}  // namespace
+
+int Connection::Submit(const std::string& printer, const Job& job) {
+    // Asked first, as libcups's Create-Job reports a missing queue as a missing file.
+    QueueOf(*FImpl, PrinterUri(printer));
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("sides", "one-sided", 0, &options);
+    count = cupsAddOption("number-up", "1", count, &options);
+    if (job.sheetWidth > 0 && job.sheetHeight > 0) {
+        std::string media = PwgMediaName(job.sheetWidth, job.sheetHeight);
+        if (!media.empty()) count = cupsAddOption("media", media.c_str(), count, &options);
+    }
+    int id = cupsCreateJob(FImpl->http, printer.c_str(), job.title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    if (id == 0) ThrowLastError(Failure::NoSuchPrinter);
+
+    bool sent =
+        cupsStartDocument(FImpl->http, printer.c_str(), id, job.title.c_str(), CUPS_FORMAT_PDF,
+                          1) == HTTP_STATUS_CONTINUE &&
+        cupsWriteRequestData(FImpl->http, job.pdf.data(), job.pdf.size()) == HTTP_STATUS_CONTINUE;
+    // The document must be finished even after a failed write, to read the server's answer.
+    ipp_status_t finished = cupsFinishDocument(FImpl->http, printer.c_str());
+    if (!sent || finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        Error error = LastError(Failure::Refused);
+        try {
+            Cancel(id);  // no empty job left behind in the queue
+        } catch (const Error&) {
+        }
+        throw error;
+    }
+    return id;
+}
+
+JobStatus Connection::Status(int job) {
+    ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, job);
+    static const char* const wanted[] = {"job-state", "job-state-reasons",
+                                         "job-printer-state-message", "job-printer-uri"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr,
+                  wanted);
+    IppPtr answer = FImpl->Ask(request, Failure::Refused);
+
+    JobStatus status;
+    status.id = job;
+    ipp_attribute_t* state = ippFindAttribute(answer.get(), "job-state", IPP_TAG_ENUM);
+    status.state = StateOf(state ? ippGetInteger(state, 0) : IPP_JSTATE_PENDING);
+    if (ipp_attribute_t* reasons =
+            ippFindAttribute(answer.get(), "job-state-reasons", IPP_TAG_KEYWORD)) {
+        for (int i = 0; i < ippGetCount(reasons); ++i)
+            status.reasons.emplace_back(ippGetString(reasons, i, nullptr));
+    }
+    status.message = Text(answer.get(), "job-printer-state-message");
+    // A job waiting on a stopped queue tells nothing itself: the queue says why.
+    bool ended = status.state == JobState::Completed || status.state == JobState::Cancelled ||
+                 status.state == JobState::Aborted;
+    std::string printerUri = Text(answer.get(), "job-printer-uri");
+    if (!ended && !printerUri.empty()) {
+        QueueState queue = QueueOf(*FImpl, printerUri);
+        status.queueStopped = queue.stopped;
+        if (queue.stopped && status.message.empty())
+            status.message = queue.message.empty() ? "the printer is stopped" : queue.message;
+    }
+    return status;
+}
+
+JobStatus Connection::WaitUntilDone(int job, std::chrono::milliseconds limit,
+                                    std::stop_token stop) {
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    std::mutex mutex;
+    std::condition_variable_any pause;
+    for (;;) {
+        if (stop.stop_requested()) throw Error(Failure::WaitStopped, "job " + std::to_string(job));
+        JobStatus status = Status(job);
+        switch (status.state) {
+            case JobState::Completed: return status;
+            case JobState::Cancelled: throw Error(Failure::Cancelled, Explain(status));
+            case JobState::Aborted: throw Error(Failure::Aborted, Explain(status));
+            case JobState::Stopped: throw Error(Failure::Stopped, Explain(status));
+            case JobState::Pending:
+            case JobState::Held:
+            case JobState::Processing: break;
+        }
+        if (status.queueStopped) throw Error(Failure::Stopped, Explain(status));
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw Error(Failure::TimedOut, Explain(status));
+        std::unique_lock lock(mutex);
+        pause.wait_for(lock, stop, PollInterval, [] { return false; });
+    }
+}
+
+void Connection::Cancel(int job) {
+    ipp_t* request = JobRequest(IPP_OP_CANCEL_JOB, job);
+    IppPtr answer(cupsDoRequest(FImpl->http, request, "/jobs/"));
+    ipp_status_t status = cupsLastError();
+    // A job that has ended already cannot be cancelled, and need not be.
+    if (!answer ||
+        (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_POSSIBLE))
+        ThrowLastError(Failure::Refused);
+}
+
+}  // namespace printing

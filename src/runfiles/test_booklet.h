@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A small booklet to print once on a new printer: two sheets of A4 pages, each with its number
+// large, an arrow pointing to its top and the sheet and side it belongs on. Printed through the
+// sheets, it shows at once whether the printer needs the backs reversed or turned.
+#include <string>
+
+namespace runfiles {
+
+// The test booklet for `perSide` (2, 4 or 8) pages per side: 4 × perSide pages, the bytes of a PDF,
+// the same bytes every time. Throws Error(BadOptions).
+std::string TestBookletPdf(int perSide);
+
+}  // namespace runfiles

@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# booklet-runs end to end, writing files: every failure with its exit status, its one line on
+# stderr and nothing written; the run files and the sheets for each pages-per-side, replaced only
+# with --force; --help and --version.
+# Usage: write_test.sh BOOKLET-RUNS VERSION
+set -euo pipefail
+tool=${1:?usage: write_test.sh BOOKLET-RUNS VERSION}
+version=${2:?usage: write_test.sh BOOKLET-RUNS VERSION}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=tests/cli/lib.sh
+. "$here/lib.sh"
+
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+cd "$work"
+
+# The fixtures: a good booklet, and one PDF for each way an input can fail.
+mkdir in out
+make_pdf in/report.pdf 8
+make_pdf in/three.pdf 3
+qpdf --empty in/empty.pdf
+qpdf --encrypt secret secret 256 -- in/report.pdf in/locked.pdf
+printf '%%PDF-1.4\nthis is no PDF body at all\n' >in/damaged.pdf
+printf 'plain text\n' >in/notes.pdf
+mkdir in/folder.pdf
+mkdir out/readonly
+if [ "$(id -u)" -eq 0 ]; then
+  unwritable=/proc/self  # root writes anywhere else; procfs takes no new files from anyone
+else
+  chmod 555 out/readonly
+  unwritable=out/readonly
+fi
+
+# run NAME ARGS...: runs the tool, keeps its status, stdout and stderr.
+run() {
+  local name=$1
+  shift
+  set +e
+  "$tool" "$@" >"$work/$name.out" 2>"$work/$name.err" </dev/null
+  status=$?
+  set -e
+  err=$(cat "$work/$name.err")
+}
+
+# fails NAME STATUS STDERR-PATTERN ARGS...: the tool fails with STATUS and one stderr line that
+# matches, and neither folder changes.
+fails() {
+  local name=$1 want=$2 pattern=$3 before
+  shift 3
+  before=$(folder_state in; folder_state out)
+  run "$name" "$@"
+  expect "$name: exit status" "$status" "$want"
+  expect "$name: lines on stderr" "$(wc -l <"$work/$name.err")" 1
+  expect_match "$name: stderr" "$err" "^booklet-runs: $pattern"
+  expect "$name: nothing on stdout" "$(cat "$work/$name.out")" ""
+  expect "$name: the folders are as they were" "$(folder_state in; folder_state out)" "$before"
+}
+
+fails missing-file 1 'in/nothing\.pdf: no such file' --output-dir out in/nothing.pdf
+fails a-folder 1 'in/folder\.pdf: is a folder' --output-dir out in/folder.pdf
+fails not-a-pdf 1 'in/notes\.pdf: is not a PDF' --output-dir out in/notes.pdf
+fails damaged 1 'in/damaged\.pdf: is a damaged PDF' --output-dir out in/damaged.pdf
+fails no-pages 1 'in/empty\.pdf: is a PDF without pages' --output-dir out in/empty.pdf
+fails locked 1 'in/locked\.pdf: is locked with a password' --output-dir out in/locked.pdf
+fails no-output-folder 1 'out/none/report\.front\.pdf: the folder out/none does not exist' \
+  --output-dir out/none in/report.pdf
+fails output-not-writable 1 ".*report\.front\.pdf: the folder $unwritable cannot be written" \
+  --output-dir "$unwritable" in/report.pdf
+
+usage=".*; try 'booklet-runs --help'$"
+fails unknown-option 2 "unknown option '--frobnicate'$usage" --frobnicate in/report.pdf
+fails per-side-3 2 "--per-side takes 2, 4 or 8, not '3'$usage" --per-side 3 in/report.pdf
+fails per-side-without-value 2 "option --per-side needs a value$usage" in/report.pdf --per-side
+fails two-files 2 "one FILE\.pdf at a time$usage" in/report.pdf in/three.pdf
+fails no-file 2 "no FILE\.pdf given$usage" --sheets
+fails paper-path-without-sheets 2 "--reverse-backs and --turn-backs change sheets only$usage" \
+  --turn-backs in/report.pdf
+fails print-with-output-dir 2 "--print writes no files$usage" --print queue --output-dir out in/report.pdf
+fails test-booklet-without-print 2 "--test-booklet needs --print QUEUE$usage" --test-booklet
+
+# Outputs that exist already are kept, both of them, unless --force says otherwise.
+printf 'older back\n' >out/report.back.pdf
+fails back-exists 1 'out/report\.back\.pdf: exists already' --output-dir out in/report.pdf
+rm out/report.back.pdf
+
+input_before=$(folder_state in)
+
+# writes NAME EXPECTED-FRONT EXPECTED-BACK ARGS...: the tool writes both files beside each other
+# with these page numbers on their pages ("|" between pages, blank pages empty).
+writes() {
+  local name=$1 front=$2 back=$3
+  shift 3
+  run "$name" "$@"
+  expect "$name: exit status" "$status" 0
+  expect "$name: stderr" "$err" ""
+  expect "$name: front pages" "$(page_numbers out/report.front.pdf)" "$front"
+  expect "$name: back pages" "$(page_numbers out/report.back.pdf)" "$back"
+}
+
+writes pages-2 '8|1|6|3' '4|5|2|7' --output-dir out in/report.pdf
+expect_match "pages-2: stdout" "$(cat "$work/pages-2.out")" \
+  '^out/report\.front\.pdf, out/report\.back\.pdf: 8 pages \(0 blank at the end\), 2 sheets$'
+fails exists-without-force 1 'out/report\.front\.pdf: exists already' --output-dir out in/report.pdf
+writes pages-4 '8|1|6|3' '2|7|4|5' --force --per-side 4 --output-dir out in/report.pdf
+writes pages-8 '|1||3||5||7' '4||2||8||6|' --force --per-side=8 --output-dir=out in/report.pdf
+writes sheets-2 '1 8|3 6' '4 5|2 7' --force --sheets --output-dir out in/report.pdf
+writes sheets-4 '1 3 6 8' '2 4 5 7' --force --sheets --per-side 4 --output-dir out in/report.pdf
+writes sheets-8 '1 3 5 7' '2 4 6 8' --force --sheets --per-side 8 --output-dir out in/report.pdf
+writes sheets-2-reversed '1 8|3 6' '2 7|4 5' --force --sheets --reverse-backs --output-dir out in/report.pdf
+# Three pages come out as a whole sheet: the fourth page is blank.
+run three --output-dir out in/three.pdf
+expect "three: exit status" "$status" 0
+expect "three: front pages" "$(page_numbers out/three.front.pdf)" '|1'
+expect "three: back pages" "$(page_numbers out/three.back.pdf)" '2|3'
+expect "the inputs are untouched" "$(folder_state in)" "$input_before"
+
+# Without --output-dir the files go beside the input, whatever the current folder.
+cp in/report.pdf "$work/beside.pdf"
+(cd / && "$tool" "$work/beside.pdf" >/dev/null)
+expect "beside the input" "$(page_numbers "$work/beside.front.pdf")|$(page_numbers "$work/beside.back.pdf")" \
+  '8|1|6|3|4|5|2|7'
+
+run help --help
+expect "--help: exit status" "$status" 0
+expect_match "--help: usage on stdout" "$(head -n1 "$work/help.out")" '^Usage:'
+expect "--help: stderr" "$err" ""
+run version --version
+expect "--version: exit status" "$status" 0
+expect "--version: stdout" "$(cat "$work/version.out")" "booklet-runs $version"
+
+summary
