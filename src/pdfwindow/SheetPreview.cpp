@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QSpinBox>
 
@@ -78,6 +79,11 @@ void SheetPreview::draw() {
                 emit problem(QString::fromUtf8("Лист %1 не удалось нарисовать.").arg(sheet()));
                 return;
             }
+            // The paper's edge, which white pages would not show against a light window.
+            QPainter edge(&side);
+            edge.setPen(palette().color(QPalette::Mid));
+            edge.drawRect(side.rect().adjusted(0, 0, -1, -1));
+            edge.end();
             side.setDevicePixelRatio(ratio);
             picture->setPixmap(QPixmap::fromImage(side));
         }

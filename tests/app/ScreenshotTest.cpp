@@ -4,6 +4,8 @@
 #include <QPixmap>
 
 #include "DefectFixture.h"
+#include "MainPdfFixture.h"
+#include "SheetPreview.h"
 
 namespace {
 
@@ -38,6 +40,15 @@ TEST_F(ReprintWindow, ScreenshotIsWrittenForReview) {
         EXPECT_EQ(picture.size(), QSize(353, 70));
         EXPECT_TRUE(picture.save(QStringLiteral(SCREENSHOT_DIR "/reprint-window.png")));
     });
+}
+
+TEST_F(MainWindowPdf, PdfWindowScreenshotIsWrittenForReview) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    ChoosePagesPerSide(1);
+    form->OpenPdf(WritePdf(17, "report.pdf"));
+    ASSERT_NE(Made, nullptr);
+    Made->preview()->setSheet(2);
+    EXPECT_TRUE(Made->grab().save(QStringLiteral(SCREENSHOT_DIR "/pdf-window.png")));
 }
 
 }  // namespace
