@@ -17,7 +17,7 @@ std::optional<QStringList> Folders;  // set by the tests only
 QStringList PdfModuleFolders() {
     if (Folders) return *Folders;
     const QDir program(QCoreApplication::applicationDirPath());
-    return {program.path(), program.filePath(QStringLiteral(BOOKLET_MODULE_DIR))};
+    return {program.path(), program.filePath(QString::fromLatin1(BOOKLET_MODULE_DIR))};
 }
 
 TCreatePdfWindow PdfWindowFactory(QString& problem) {
