@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <cerrno>
 #include <cstdio>
@@ -44,15 +44,18 @@ struct Descriptor {
 Document Document::Open(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) throw Error(Failure::NotFound, path, "no such file");
-        throw Error(Failure::Unreadable, path, std::string("cannot be read: ") + std::strerror(errno));
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw Error(Failure::NotFound, path, "no such file");
+        throw Error(Failure::Unreadable, path,
+                    std::string("cannot be read: ") + std::strerror(errno));
     }
     if (S_ISDIR(info.st_mode)) throw Error(Failure::NotAFile, path, "is a folder, not a PDF file");
     if (!S_ISREG(info.st_mode)) throw Error(Failure::NotAFile, path, "is not a regular file");
 
     Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
-        throw Error(Failure::Unreadable, path, std::string("cannot be read: ") + std::strerror(errno));
+        throw Error(Failure::Unreadable, path,
+                    std::string("cannot be read: ") + std::strerror(errno));
     }
     // Whatever the name points at now, the checks below are of the file we hold open.
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -80,9 +83,11 @@ Document Document::Open(const std::string& path) {
         if (e.getErrorCode() == qpdf_e_password) {
             throw Error(Failure::Locked, path, "is locked with a password");
         }
-        throw Error(Failure::Damaged, path, "is a damaged PDF that cannot be read (" + e.getMessageDetail() + ")");
+        throw Error(Failure::Damaged, path,
+                    "is a damaged PDF that cannot be read (" + e.getMessageDetail() + ")");
     } catch (const std::exception& e) {
-        throw Error(Failure::Damaged, path, std::string("is a damaged PDF that cannot be read (") + e.what() + ")");
+        throw Error(Failure::Damaged, path,
+                    std::string("is a damaged PDF that cannot be read (") + e.what() + ")");
     }
     if (impl->pages.empty()) throw Error(Failure::NoPages, path, "is a PDF without pages");
     impl->forms.resize(impl->pages.size());

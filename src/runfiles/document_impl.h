@@ -2,10 +2,10 @@
 // What an opened document holds, for the writers inside the library.
 #pragma once
 
+#include <sys/types.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <sys/types.h>
 
 #include <memory>
 #include <string>

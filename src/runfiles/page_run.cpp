@@ -18,7 +18,8 @@ QPDFObjectHandle BlankPage(QPDF& out, QPDFPageObjectHelper& last) {
         page.replaceKey("/CropBox", QPDFObjectHandle::newFromRectangle(crop.getArrayAsRectangle()));
     }
     QPDFObjectHandle rotate = last.getAttribute("/Rotate", false);
-    if (rotate.isInteger()) page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotate.getIntValue()));
+    if (rotate.isInteger())
+        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotate.getIntValue()));
     page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
     return out.makeIndirectObject(page);
 }

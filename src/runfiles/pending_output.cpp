@@ -29,7 +29,8 @@ mode_t CurrentUmask() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
     }
     const mode_t mask = ::umask(022);
     ::umask(mask);
@@ -37,12 +38,14 @@ mode_t CurrentUmask() {
 }
 
 [[noreturn]] void ThrowWriteFailed(const std::string& target, int error) {
-    throw Error(Failure::WriteFailed, target, std::string("cannot be written: ") + std::strerror(error));
+    throw Error(Failure::WriteFailed, target,
+                std::string("cannot be written: ") + std::strerror(error));
 }
 
 bool SameFile(const std::string& path, const struct stat& file) {
     struct stat now {};
-    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == file.st_dev && now.st_ino == file.st_ino;
+    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == file.st_dev &&
+           now.st_ino == file.st_ino;
 }
 
 // One output's move into place and how to take it back.
@@ -61,13 +64,18 @@ void CheckOutputFolder(const std::string& target) {
         throw Error(Failure::NoOutputFolder, target, "the folder " + folder + " does not exist");
     }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        throw Error(Failure::OutputNotWritable, target, "the folder " + folder + " cannot be written");
+        throw Error(Failure::OutputNotWritable, target,
+                    "the folder " + folder + " cannot be written");
     }
 }
 
 PendingOutput::PendingOutput(std::string target) : FTarget(std::move(target)) {
     const std::filesystem::path path(FTarget);
-    FTemporary = (std::filesystem::path(Folder(FTarget)) / ("." + path.filename().string() + ".XXXXXX")).string();
+    // Hidden, beside the target, so that the rename stays within one file system.
+    std::string name(".");
+    name += path.filename().string();
+    name += ".XXXXXX";
+    FTemporary = (std::filesystem::path(Folder(FTarget)) / name).string();
     const int fd = ::mkostemp(FTemporary.data(), O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
@@ -76,7 +84,8 @@ PendingOutput::PendingOutput(std::string target) : FTarget(std::move(target)) {
                         "the folder " + Folder(FTarget) + " cannot be written");
         }
         if (error == ENOENT || error == ENOTDIR) {
-            throw Error(Failure::NoOutputFolder, FTarget, "the folder " + Folder(FTarget) + " does not exist");
+            throw Error(Failure::NoOutputFolder, FTarget,
+                        "the folder " + Folder(FTarget) + " does not exist");
         }
         ThrowWriteFailed(FTarget, error);
     }
@@ -96,8 +105,12 @@ PendingOutput::~PendingOutput() {
 
 void PendingOutput::Finish() {
     const int fd = ::fileno(FStream);
-    // A failed write may have been dropped with its buffer; the stream remembers it.
-    if (std::fflush(FStream) != 0 || std::ferror(FStream)) ThrowWriteFailed(FTarget, errno != 0 ? errno : EIO);
+    // A write that failed earlier may have been dropped with its buffer, its errno long gone;
+    // the stream remembers that it failed.
+    errno = 0;
+    const bool flushed = std::fflush(FStream) == 0;
+    if (!flushed || std::ferror(FStream))
+        ThrowWriteFailed(FTarget, !flushed && errno != 0 ? errno : EIO);
     if (::fchmod(fd, 0666 & ~CurrentUmask()) != 0 || ::fsync(fd) != 0) {
         ThrowWriteFailed(FTarget, errno);
     }
@@ -148,7 +161,8 @@ void CommitAll(const std::vector<PendingOutput*>& outputs, Overwrite overwrite) 
         }
         if (error != 0) {
             undoAll();
-            if (error == EEXIST) throw Error(Failure::OutputExists, output->FTarget, "exists already");
+            if (error == EEXIST)
+                throw Error(Failure::OutputExists, output->FTarget, "exists already");
             ThrowWriteFailed(output->FTarget, error);
         }
         placed.push_back(step);

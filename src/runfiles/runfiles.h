@@ -13,6 +13,13 @@
 
 namespace runfiles {
 
+// Sheets are the size of the first page's paper, turned for the largest cells among the grids
+// that fold: for a portrait first page 2 per side on a landscape sheet in 2 columns, 4 on a
+// portrait sheet 2 x 2, 8 on a landscape sheet 4 x 2; for a landscape first page (as shown, with
+// its /Rotate) 2 on a portrait sheet, one above the other (bound at the top: the backs come
+// turned 180° to be read after turning the leaf over its top edge), 4 on a landscape sheet 2 x 2,
+// 8 on a landscape sheet 4 x 2. The cells take the pages in reading order, each scaled to fit
+// and centred; a blank page leaves its cell empty. Annotations are not drawn on sheets.
 enum class Output {
     Pages,   // one document page per PDF page; a page above the document's count is blank
     Sheets,  // one PDF page per printed side, the run's pages placed on it N-up
@@ -34,18 +41,20 @@ struct Options {
 enum class Run { Front, Back };
 
 enum class Failure {
-    NotFound,          // the input does not exist
-    NotAFile,          // the input is a folder or something else that is not a file
-    Unreadable,        // the input cannot be opened for reading (permissions)
-    NotPdf,            // the input is not a PDF
-    Damaged,           // a PDF that cannot be read
-    NoPages,           // a PDF without pages
-    Locked,            // a PDF locked with a password
-    NoOutputFolder,    // the output folder does not exist
-    OutputNotWritable, // the output folder cannot be written
-    OutputExists,      // an output exists already and overwriting was not asked for
-    WriteFailed,       // writing failed midway (disk full, ...)
-    BadOptions,        // pages per side other than 2, 4, 8; a sheet outside 1..S
+    NotFound,           // the input does not exist
+    NotAFile,           // the input is a folder or something else that is not a file
+    Unreadable,         // the input cannot be opened for reading (permissions)
+    NotPdf,             // the input is not a PDF
+    Damaged,            // a PDF that cannot be read
+    NoPages,            // a PDF without pages
+    Locked,             // a PDF locked with a password
+    NoOutputFolder,     // the output folder does not exist
+    OutputNotWritable,  // the output folder cannot be written
+    OutputExists,       // an output exists already and overwriting was not asked for, or it
+                        // is a folder
+    WriteFailed,        // writing failed midway (disk full, ...)
+    BadOptions,         // pages per side other than 2, 4, 8; a sheet outside 1..S; an output
+                        // that is the input itself, or both outputs one file
 };
 
 class Error : public std::runtime_error {
@@ -91,7 +100,12 @@ Plan MakePlan(int documentPages, int perSide);  // throws Error(BadOptions)
 
 enum class Overwrite { No, Yes };
 
-// Writes both runs: all or nothing, the input untouched. Throws Error.
+// Writes both runs: all or nothing, the input untouched. Throws Error. Each output is written to
+// a hidden temporary file beside it, synced, given the mode of a new file, and renamed into place
+// once both are complete; with Overwrite::No a file that appears meanwhile is not replaced. If
+// the second rename fails the first is undone: a new file is removed, a replaced one is swapped
+// back (where the file system cannot swap atomically, a replaced file cannot be brought back).
+// Both the in-memory and the written runs are reproducible: the same input, the same bytes.
 void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
                const std::string& backPath, Overwrite overwrite);
 

@@ -18,7 +18,9 @@ struct Candidate {
 // pages first.
 std::vector<Candidate> Candidates(int perSide) {
     switch (perSide) {
-        case 2: return {{true, 2, 1, false}, {false, 1, 2, true}, {false, 2, 1, false}, {true, 1, 2, true}};
+        case 2:
+            return {
+                {true, 2, 1, false}, {false, 1, 2, true}, {false, 2, 1, false}, {true, 1, 2, true}};
         case 4: return {{false, 2, 2, false}, {true, 2, 2, false}};
         default: return {{true, 4, 2, false}, {false, 4, 2, false}};
     }

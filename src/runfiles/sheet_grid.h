@@ -18,7 +18,7 @@ namespace runfiles::detail {
 // Eight pages on a portrait sheet in 2 columns x 4 rows would take landscape pages larger, but
 // its rows do not fold with the runs' order, so landscape pages keep the 4 x 2 grid.
 struct Grid {
-    double width;   // the sheet, in points
+    double width;  // the sheet, in points
     double height;
     int columns;
     int rows;

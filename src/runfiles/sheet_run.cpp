@@ -30,10 +30,53 @@ Grid GridOf(Document::Impl& document, int perSide) {
     return ChooseGrid(paper.urx - paper.llx, paper.ury - paper.lly, width, height, perSide);
 }
 
-// Made once per page and kept in the input's memory: the previews ask again and again.
-QPDFObjectHandle FormOf(Document::Impl& document, int number) {
-    QPDFObjectHandle& form = document.forms[static_cast<std::size_t>(number - 1)];
-    if (!form.isInitialized()) form = document.pages[static_cast<std::size_t>(number - 1)].getFormXObjectForPage();
+// A value of the input for `out`: indirect objects copied in as qpdf copies them, with all they
+// refer to; direct dictionaries and arrays rebuilt around them.
+QPDFObjectHandle CopyIn(QPDF& out, QPDFObjectHandle value) {
+    if (value.isIndirect()) return out.copyForeignObject(value);
+    if (value.isDictionary()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+        for (const std::string& key : value.getKeys())
+            copy.replaceKey(key, CopyIn(out, value.getKey(key)));
+        return copy;
+    }
+    if (value.isArray()) {
+        QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+        for (int i = 0; i < value.getArrayNItems(); ++i)
+            copy.appendItem(CopyIn(out, value.getArrayItem(i)));
+        return copy;
+    }
+    return value.shallowCopy();
+}
+
+// The page as a form XObject in `out`. qpdf's own (getFormXObjectForPage) is a new object in
+// the input, and the first new object makes qpdf read every object of the input once; its
+// content is also piped through a fresh compressor per page when written. A page of one content
+// stream gets a form in `out` instead, sharing that stream's data as it stands, with the keys
+// qpdf's form would have. Other pages take qpdf's, made once and kept.
+QPDFObjectHandle FormOf(QPDF& out, Document::Impl& document, int number) {
+    const auto index = static_cast<std::size_t>(number - 1);
+    QPDFPageObjectHelper& page = document.pages[index];
+    QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    if (!contents.isStream()) {
+        QPDFObjectHandle& made = document.forms[index];
+        if (!made.isInitialized()) made = page.getFormXObjectForPage();
+        return out.copyForeignObject(made);
+    }
+    // A copy of the copy: the content stream may be shared with other pages.
+    QPDFObjectHandle form = out.copyForeignObject(contents).copyStream();
+    QPDFObjectHandle dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox",
+                    QPDFObjectHandle::newFromRectangle(page.getTrimBox().getArrayAsRectangle()));
+    dict.replaceKey("/Resources", CopyIn(out, page.getAttribute("/Resources", false)));
+    QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
+    if (!group.isNull()) dict.replaceKey("/Group", CopyIn(out, group));
+    // The page's /Rotate and /UserUnit, so that it stands as a reader shows it.
+    const QPDFMatrix turn(page.getMatrixForTransformations());
+    if (turn.unparse() != QPDFMatrix().unparse())
+        dict.replaceKey("/Matrix", QPDFObjectHandle::newArray(turn));
     return form;
 }
 
@@ -52,7 +95,7 @@ QPDFObjectHandle SheetSide(QPDF& out, Document::Impl& document, const Grid& grid
         const double left = (cell % grid.columns) * cellWidth;
         const double top = grid.height - (cell / grid.columns) * cellHeight;
         const QPDFObjectHandle::Rectangle rect(left, top - cellHeight, left + cellWidth, top);
-        QPDFObjectHandle form = out.copyForeignObject(FormOf(document, number));
+        QPDFObjectHandle form = FormOf(out, document, number);
         const std::string name = "/P" + std::to_string(number);
         QPDFMatrix m = QPDFPageObjectHelper(QPDFObjectHandle::newDictionary())
                            .getMatrixForFormXObjectPlacement(form, rect, false, true, true);
@@ -67,7 +110,8 @@ QPDFObjectHandle SheetSide(QPDF& out, Document::Impl& document, const Grid& grid
     resources.replaceKey("/XObject", forms);
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
     page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle({0, 0, grid.width, grid.height}));
+    page.replaceKey("/MediaBox",
+                    QPDFObjectHandle::newFromRectangle({0, 0, grid.width, grid.height}));
     page.replaceKey("/Resources", resources);
     page.replaceKey("/Contents", QPDFObjectHandle::newStream(&out, content.str()));
     return out.makeIndirectObject(page);

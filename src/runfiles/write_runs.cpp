@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <sys/stat.h>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -17,7 +17,8 @@
 namespace runfiles {
 namespace {
 
-std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options, Run run, int sheet) {
+std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options, Run run,
+                               int sheet) {
     const auto sides = detail::RunSides(document, options, run, sheet);
     auto out = std::make_unique<QPDF>();
     out->setSuppressWarnings(true);
@@ -31,7 +32,7 @@ std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options,
 }
 
 // Reading the input happens both while building and while writing, as qpdf copies stream data
-// only then: its faults are the input's; any other is the output's.
+// only then: its faults are the input's; any other is the output's, or, in memory, the run's.
 void Write(const Document& document, const std::string& output,
            const std::function<void()>& write) {
     try {
@@ -42,6 +43,10 @@ void Write(const Document& document, const std::string& output,
         throw Error(Failure::Damaged, document.Path(),
                     "is a damaged PDF that cannot be read (" + e.getMessageDetail() + ")");
     } catch (const std::exception& e) {
+        if (output.empty()) {
+            throw Error(Failure::WriteFailed, document.Path(),
+                        std::string("cannot be made into a run: ") + e.what());
+        }
         throw Error(Failure::WriteFailed, output, std::string("cannot be written: ") + e.what());
     }
 }
@@ -49,6 +54,10 @@ void Write(const Document& document, const std::string& output,
 void Configure(QPDFWriter& writer) {
     // The same input gives the same bytes: an /ID from the content, no dates.
     writer.setDeterministicID(true);
+    // The input's streams go out as they came in, unpacked and packed again by no one; what we
+    // add is a line or two per sheet, where a compressor's set-up costs more than it saves.
+    writer.setCompressStreams(false);
+    writer.setDecodeLevel(qpdf_dl_none);
 }
 
 void CheckOutput(const Document& document, const std::string& output, Overwrite overwrite) {
@@ -58,6 +67,9 @@ void CheckOutput(const Document& document, const std::string& output, Overwrite 
     if (info.st_dev == document.impl().device && info.st_ino == document.impl().inode) {
         throw Error(Failure::BadOptions, output, "is the input itself; choose another output");
     }
+    // Never swapped into place, whatever the overwriting.
+    if (S_ISDIR(info.st_mode))
+        throw Error(Failure::OutputExists, output, "exists already as a folder");
     if (overwrite == Overwrite::No) throw Error(Failure::OutputExists, output, "exists already");
 }
 
@@ -65,7 +77,11 @@ void CheckOutput(const Document& document, const std::string& output, Overwrite 
 
 void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
                const std::string& backPath, Overwrite overwrite) {
-    if (std::filesystem::weakly_canonical(frontPath) == std::filesystem::weakly_canonical(backPath)) {
+    std::error_code frontError;
+    std::error_code backError;
+    const auto front = std::filesystem::weakly_canonical(frontPath, frontError);
+    const auto back = std::filesystem::weakly_canonical(backPath, backError);
+    if (frontPath == backPath || (!frontError && !backError && front == back)) {
         throw Error(Failure::BadOptions, backPath, "is also the front run's output");
     }
     // Options first: nothing is made for what cannot be written.
@@ -73,9 +89,10 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
     CheckOutput(document, frontPath, overwrite);
     CheckOutput(document, backPath, overwrite);
 
-    detail::PendingOutput front(frontPath);
-    detail::PendingOutput back(backPath);
-    for (auto [output, run] : {std::pair{&front, Run::Front}, std::pair{&back, Run::Back}}) {
+    detail::PendingOutput frontOutput(frontPath);
+    detail::PendingOutput backOutput(backPath);
+    for (auto [output, run] :
+         {std::pair{&frontOutput, Run::Front}, std::pair{&backOutput, Run::Back}}) {
         Write(document, output->Target(), [&, output = output, run = run] {
             const auto pdf = BuildRun(document, options, run, 0);
             QPDFWriter writer(*pdf);
@@ -85,12 +102,12 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
         });
         output->Finish();
     }
-    detail::CommitAll({&front, &back}, overwrite);
+    detail::CommitAll({&frontOutput, &backOutput}, overwrite);
 }
 
 std::string RunBytes(const Document& document, const Options& options, Run run, int sheet) {
     std::string bytes;
-    Write(document, "memory", [&] {
+    Write(document, {}, [&] {
         const auto pdf = BuildRun(document, options, run, sheet);
         Pl_String sink("run", nullptr, bytes);
         QPDFWriter writer(*pdf);

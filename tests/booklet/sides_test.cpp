@@ -43,8 +43,8 @@ TEST_P(RunSidesEveryCount, MatchGetPages) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(PageModes, RunSidesEveryCount, ::testing::ValuesIn(booklet_test::kPageModes),
-                         booklet_test::PageModeName);
+INSTANTIATE_TEST_SUITE_P(PageModes, RunSidesEveryCount,
+                         ::testing::ValuesIn(booklet_test::kPageModes), booklet_test::PageModeName);
 
 TEST(SidePages, NothingOutsideTheBooklet) {
     EXPECT_TRUE(SidePages(16, 1, 0, Side::Front).empty());
@@ -60,7 +60,8 @@ TEST(SidePages, AnyCount) {
     const int pages = 1'600'000;
     EXPECT_TRUE(booklet::GetPages(pages, 0).first.empty());
     EXPECT_EQ(SidePages(pages, 0, 1, Side::Front), (std::vector<int>{pages, 1}));
-    EXPECT_EQ(SidePages(pages, 0, pages / 4, Side::Back), (std::vector<int>{pages / 2, pages / 2 + 1}));
+    EXPECT_EQ(SidePages(pages, 0, pages / 4, Side::Back),
+              (std::vector<int>{pages / 2, pages / 2 + 1}));
 }
 
 }  // namespace

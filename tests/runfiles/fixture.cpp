@@ -2,10 +2,10 @@
 #include "fixture.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <array>
@@ -32,8 +32,9 @@ void WritePdf(const std::string& path, const std::vector<PageSpec>& pages, Lock 
     for (const PageSpec& spec : pages) {
         ++number;
         std::ostringstream content;
-        content << "BT /F1 20 Tf " << spec.width / 4 << ' ' << spec.height / 2 << " Td (" << number
-                << ") Tj ET\n";
+        // Off centre both ways, so that a page drawn turned shows it.
+        content << "BT /F1 20 Tf " << spec.width / 4 << ' ' << spec.height * 0.7 << " Td ("
+                << number << ") Tj ET\n";
         QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
             "<< /Type /Page /MediaBox [0 0 " + std::to_string(spec.width) + ' ' +
             std::to_string(spec.height) + "] /Rotate " + std::to_string(spec.rotate) + " >>"));
@@ -64,7 +65,8 @@ std::string ReadFile(const std::string& path) {
 }
 
 TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "runfiles-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "runfiles-test-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     FPath = pattern;
 }

@@ -17,7 +17,8 @@ TEST(MakePlan, PadsAsThePageLists) {
         for (const int pages : {0, 1, 5, 16, 17, 999, 1000, 5000, 123457}) {
             const auto padding = booklet::PadPageCount(pages, perSide / 4);
             const runfiles::Plan plan = MakePlan(pages, perSide);
-            SCOPED_TRACE(std::to_string(pages) + " pages, " + std::to_string(perSide) + " per side");
+            SCOPED_TRACE(std::to_string(pages) + " pages, " + std::to_string(perSide) +
+                         " per side");
             EXPECT_EQ(plan.documentPages, pages);
             EXPECT_EQ(plan.paddedPages, padding.pageCount);
             EXPECT_EQ(plan.blankPages, padding.blankPages);

@@ -46,17 +46,21 @@ std::vector<SheetSide> ReadSheets(const std::string& pdf) {
             }
             const QPDFMatrix cm(std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]),
                                 std::stod(m[5]), std::stod(m[6]));
-            QPDFObjectHandle form = page.getObjectHandle().getKey("/Resources").getKey("/XObject").getKey(m[7]);
+            QPDFObjectHandle form =
+                page.getObjectHandle().getKey("/Resources").getKey("/XObject").getKey(m[7]);
             // The form's own matrix turns the page by its /Rotate; the placement only scales,
             // moves and perhaps turns it upside down.
             QPDFObjectHandle formMatrix = form.getDict().getKey("/Matrix");
-            const QPDFMatrix own = formMatrix.isMatrix() ? QPDFMatrix(formMatrix.getArrayAsMatrix()) : QPDFMatrix();
-            const auto shown = own.transformRectangle(form.getDict().getKey("/BBox").getArrayAsRectangle());
+            const QPDFMatrix own =
+                formMatrix.isMatrix() ? QPDFMatrix(formMatrix.getArrayAsMatrix()) : QPDFMatrix();
+            const auto shown =
+                own.transformRectangle(form.getDict().getKey("/BBox").getArrayAsRectangle());
             const auto at = cm.transformRectangle(shown);
             EXPECT_DOUBLE_EQ(std::abs(cm.a), std::abs(cm.d)) << "not scaled uniformly: " << line;
             EXPECT_EQ(cm.b, 0) << line;
             EXPECT_EQ(cm.c, 0) << line;
-            side.pages.push_back({NumberOf(form), at.llx, at.lly, at.urx, at.ury, cm.a > 0 ? 0 : 180});
+            side.pages.push_back(
+                {NumberOf(form), at.llx, at.lly, at.urx, at.ury, cm.a > 0 ? 0 : 180});
         }
         sides.push_back(side);
     }

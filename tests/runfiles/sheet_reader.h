@@ -9,7 +9,7 @@
 namespace runfiles_test {
 
 struct Placed {
-    int number;  // the page's own text
+    int number;                 // the page's own text
     double llx, lly, urx, ury;  // where it lands on the sheet
     int turn;                   // 0 upright, 180 upside down
 };

@@ -20,6 +20,25 @@ using runfiles::Run;
 using namespace runfiles_test;
 
 constexpr PageSpec kPortrait{595, 842, 0};
+
+struct Word {
+    int number;
+    double x, y;  // its centre, from the bottom left as the placements count
+};
+
+// The numbers pdftotext finds on a page of a PDF, where it finds them.
+std::vector<Word> WordsOnPage(const std::string& pdf, int page, double pageHeight) {
+    const std::string html = RunCommand("pdftotext -f " + std::to_string(page) + " -l " +
+                                        std::to_string(page) + " -bbox '" + pdf + "' -");
+    const std::regex word(
+        R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d+)<)re");
+    std::vector<Word> words;
+    for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
+        words.push_back({std::stoi((*it)[5]), (std::stod((*it)[1]) + std::stod((*it)[3])) / 2,
+                         pageHeight - (std::stod((*it)[2]) + std::stod((*it)[4])) / 2});
+    }
+    return words;
+}
 constexpr PageSpec kLandscape{842, 595, 0};
 
 struct GridCase {
@@ -92,22 +111,37 @@ INSTANTIATE_TEST_SUITE_P(FirstPages, SheetCells, ::testing::ValuesIn(kGrids),
 // Pages of other sizes and turns are scaled to fit their cells whole, and keep their shape.
 TEST(SheetCellsMixed, EachPageFitsItsCellWithItsOwnShape) {
     TempFolder folder;
-    const std::vector<PageSpec> pages = {kPortrait, {842, 595, 0}, {300, 300, 0}, {595, 842, 90},
-                                         {200, 900, 0}, {612, 792, 180}, kPortrait, kPortrait};
+    const std::vector<PageSpec> pages = {kPortrait,      {842, 595, 0},  {300, 300, 0},
+                                         {595, 842, 90}, {200, 900, 0},  {612, 792, 180},
+                                         kPortrait,      {400, 300, 270}};
     WritePdf(folder / "in.pdf", pages);
     const Document document = Document::Open(folder / "in.pdf");
     const Options options{4, Output::Sheets, {}};
-    WriteFile(folder / "front.pdf", runfiles::RunBytes(document, options, Run::Front));
-    const auto sheets = ReadSheets(folder / "front.pdf");
-    ASSERT_EQ(sheets.size(), 1u);
-    ReadCells(sheets[0], 2, 2);  // checks the fit and the centring
-    for (const Placed& p : sheets[0].pages) {
-        const PageSpec& page = pages[static_cast<std::size_t>(p.number - 1)];
-        const bool across = page.rotate % 180 != 0;
-        const double shape = across ? page.height / page.width : page.width / page.height;
-        EXPECT_NEAR((p.urx - p.llx) / (p.ury - p.lly), shape, 1e-6) << "page " << p.number;
-        // Upside down by its own /Rotate is how the reader shows it, so placed upright.
-        EXPECT_EQ(p.turn, 0);
+    for (const runfiles::Run run : {Run::Front, Run::Back}) {
+        WriteFile(folder / "side.pdf", runfiles::RunBytes(document, options, run));
+        const auto sheets = ReadSheets(folder / "side.pdf");
+        ASSERT_EQ(sheets.size(), 1u);
+        ReadCells(sheets[0], 2, 2);  // checks the fit and the centring
+        const auto words = WordsOnPage(folder / "side.pdf", 1, sheets[0].height);
+        EXPECT_EQ(words.size(), sheets[0].pages.size());
+        for (const Placed& p : sheets[0].pages) {
+            SCOPED_TRACE("page " + std::to_string(p.number));
+            const PageSpec& page = pages[static_cast<std::size_t>(p.number - 1)];
+            const bool across = page.rotate % 180 != 0;
+            const double shownWidth = across ? page.height : page.width;
+            const double shownHeight = across ? page.width : page.height;
+            EXPECT_NEAR((p.urx - p.llx) / (p.ury - p.lly), shownWidth / shownHeight, 1e-6);
+            EXPECT_EQ(p.turn, 0);
+            // The number stands where it stands on the page as a reader shows it, /Rotate and
+            // all: the same place relative to the page's box.
+            const auto original = WordsOnPage(folder / "in.pdf", p.number, shownHeight);
+            const auto drawn = std::find_if(words.begin(), words.end(),
+                                            [&](const Word& w) { return w.number == p.number; });
+            ASSERT_EQ(original.size(), 1u);
+            ASSERT_NE(drawn, words.end());
+            EXPECT_NEAR((drawn->x - p.llx) / (p.urx - p.llx), original[0].x / shownWidth, 0.03);
+            EXPECT_NEAR((drawn->y - p.lly) / (p.ury - p.lly), original[0].y / shownHeight, 0.03);
+        }
     }
 }
 
@@ -116,15 +150,13 @@ TEST(SheetCellsText, NumbersStandInTheirCells) {
     TempFolder folder;
     WritePdf(folder / "in.pdf", SamePages(16, kPortrait));
     const Document document = Document::Open(folder / "in.pdf");
-    WriteFile(folder / "back.pdf", runfiles::RunBytes(document, {8, Output::Sheets, {}}, Run::Back));
-    const std::string html = RunCommand("pdftotext -bbox '" + folder / "back.pdf" + "' -");
-    const std::regex word(R"re(xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d+)<)re");
+    WriteFile(folder / "back.pdf",
+              runfiles::RunBytes(document, {8, Output::Sheets, {}}, Run::Back));
     std::vector<int> cells(8, 0);
-    for (std::sregex_iterator it(html.begin(), html.end(), word), end; it != end; ++it) {
-        const double x = (std::stod((*it)[1]) + std::stod((*it)[3])) / 2;
-        const double y = (std::stod((*it)[2]) + std::stod((*it)[4])) / 2;  // from the top
-        const int cell = static_cast<int>(y / (595.0 / 2)) * 4 + static_cast<int>(x / (842.0 / 4));
-        cells[static_cast<std::size_t>(cell)] = std::stoi((*it)[5]);
+    for (const Word& w : WordsOnPage(folder / "back.pdf", 1, 595)) {
+        const int cell =
+            static_cast<int>((595 - w.y) / (595.0 / 2)) * 4 + static_cast<int>(w.x / (842.0 / 4));
+        cells[static_cast<std::size_t>(cell)] = w.number;
     }
     EXPECT_EQ(cells, booklet::SidePages(16, 2, 1, booklet::Side::Back));
 }

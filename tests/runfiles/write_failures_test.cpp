@@ -85,6 +85,12 @@ const WriteFailure kWriteFailures[] = {
      Failure::BadOptions, "is the input"},
     {"BothOutputsOneFile", [](Outputs& s) { s.back = s.folder / "./in.front.pdf"; },
      Failure::BadOptions, "also the front run's output"},
+    {"FrontIsAFolder",
+     [](Outputs& s) {
+         ::mkdir(s.front.c_str(), 0777);
+         s.overwrite = Overwrite::Yes;
+     },
+     Failure::OutputExists, "in.front.pdf: exists already as a folder"},
     {"ThreePerSide", [](Outputs& s) { s.options.perSide = 3; }, Failure::BadOptions,
      "must be 2, 4 or 8"},
 };
@@ -204,9 +210,10 @@ TEST(RunBytesFails, SheetOutsideTheBooklet) {
     Outputs s;
     const Document document = Document::Open(s.input);  // 5 pages, 4 per side: 1 sheet
     for (const int sheet : {-1, 2}) {
-        EXPECT_EQ(FailsWith(Failure::BadOptions,
-                            [&] { runfiles::RunBytes(document, s.options, runfiles::Run::Back, sheet); }),
-                  0)
+        EXPECT_EQ(
+            FailsWith(Failure::BadOptions,
+                      [&] { runfiles::RunBytes(document, s.options, runfiles::Run::Back, sheet); }),
+            0)
             << sheet;
     }
 }
