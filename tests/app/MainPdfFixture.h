@@ -2,12 +2,9 @@
 #pragma once
 // The main window with the PDF window's code standing in for its module, and PDFs written into a
 // folder of the test's own.
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QMimeData>
 #include <QTemporaryDir>
-#include <QUrl>
 
+#include "DragAndDrop.h"
 #include "MainFixture.h"
 #include "NumberedPdf.h"
 #include "PdfModule.h"
@@ -28,20 +25,14 @@ protected:
         EXPECT_TRUE(WriteNumberedPdf(path, pages, DarkPage));
         return path;
     }
-    // Drags `files` over `target` (a view of the form) and drops them; whether the drag was taken.
+    // Drags `files` over `target` (a view of the form) and drops them; whether they were taken.
     static bool Drop(QWidget* target, const QStringList& files) {
         QMimeData data;
-        QList<QUrl> urls;
-        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
-        data.setUrls(urls);
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted()) return false;
-        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &drop);
-        EXPECT_EQ(drop.dropAction(), Qt::CopyAction);  // never a move: the file stays where it is
-        return drop.isAccepted();
+        SetLocalFiles(data, files);
+        const DropOutcome outcome = DragAndDrop(target, data);
+        // Never a move: the file must stay where it is.
+        if (outcome.taken) EXPECT_EQ(outcome.action, Qt::CopyAction);
+        return outcome.taken;
     }
 
     QTemporaryDir folder;

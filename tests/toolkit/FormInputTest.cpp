@@ -2,13 +2,10 @@
 // Input the form takes before its controls: keys it previews, files dropped on its window.
 #include <gtest/gtest.h>
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QTest>
-#include <QUrl>
 
+#include "DragAndDrop.h"
 #include "Edit.h"
 #include "MessageTrace.h"
 #include "QStringPrinting.h"
@@ -29,21 +26,6 @@ protected:
         edit->SetFocus();
     }
     QLineEdit* EditView() const { return static_cast<QLineEdit*>(edit->View()); }
-    // Drags `data` over `target` and drops it there; whether the drop was taken by anyone.
-    static bool DragAndDrop(QWidget* target, QMimeData& data) {
-        const QPoint at = target->rect().center();
-        QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &enter);
-        if (!enter.isAccepted()) return false;
-        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &drop);
-        return drop.isAccepted();
-    }
-    static void SetFiles(QMimeData& data, const QStringList& files) {
-        QList<QUrl> urls;
-        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
-        data.setUrls(urls);
-    }
 
     TEdit* edit = Add<TEdit>();
     std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
@@ -68,13 +50,13 @@ TEST_F(FormInput, APreviewedKeyIsSeenOnceBeforeTheControlAndATakenOneGoesNoFurth
 
 TEST_F(FormInput, FilesDroppedAnywhereComeAsOneMessageToTheForm) {
     QMimeData files;
-    SetFiles(files, {QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.txt")});
-    EXPECT_FALSE(DragAndDrop(Form->View(), files)) << "the form takes no files unless asked";
+    SetLocalFiles(files, {QStringLiteral("/tmp/a.pdf"), QStringLiteral("/tmp/b.txt")});
+    EXPECT_FALSE(DragAndDrop(Form->View(), files).taken) << "the form takes no files unless asked";
 
     Form->SetDragAcceptFiles(true);
     Recorder hook(Form->Handle(), 1, seen);
-    EXPECT_TRUE(DragAndDrop(Form->View(), files));
-    EXPECT_TRUE(DragAndDrop(EditView(), files));  // over an edit too: no text for the edit
+    EXPECT_TRUE(DragAndDrop(Form->View(), files).taken);
+    EXPECT_TRUE(DragAndDrop(EditView(), files).taken);  // over an edit too: no text for the edit
     EXPECT_EQ(dropped, (QStringList{"/tmp/a.pdf", "/tmp/b.txt", "/tmp/a.pdf", "/tmp/b.txt"}));
     ExpectTrace(seen, {{1, WM_DROPFILES}, {1, WM_DROPFILES}});
     EXPECT_EQ(edit->Text(), "");
