@@ -31,7 +31,9 @@ protected:
         SetLocalFiles(data, files);
         const DropOutcome outcome = DragAndDrop(target, data);
         // Never a move: the file must stay where it is.
-        if (outcome.taken) EXPECT_EQ(outcome.action, Qt::CopyAction);
+        if (outcome.taken) {
+            EXPECT_EQ(outcome.action, Qt::CopyAction);
+        }
         return outcome.taken;
     }
 
