@@ -99,6 +99,7 @@ void SaveSection::save(runfiles::Output output, const runfiles::OutputNames& nam
     if (!m_pdf.isOpen() || busy()) return;
     emit problem({});
     m_writing = names;
+    m_busy = true;
     m_status->setText(QString::fromUtf8("Сохраняются %1 и %2…").arg(Name(names.front), Name(names.back)));
     m_progress->show();
     m_watcher.setFuture(
@@ -108,6 +109,7 @@ void SaveSection::save(runfiles::Output output, const runfiles::OutputNames& nam
 
 void SaveSection::finished() {
     m_progress->hide();
+    m_busy = false;
     const WriteOutcome outcome = m_watcher.result();
     refresh();
     if (outcome.ok()) {

@@ -29,7 +29,8 @@ public:
     // Starts writing both runs to `names`; `saved` tells when it is done.
     void save(runfiles::Output output, const runfiles::OutputNames& names,
               runfiles::Overwrite overwrite);
-    bool busy() const { return m_watcher.isRunning(); }
+    // From the start of a save until its outcome is shown.
+    bool busy() const { return m_busy; }
 
 signals:
     void problem(const QString& text);
@@ -46,4 +47,5 @@ private:
     QLabel* m_status;
     QFutureWatcher<WriteOutcome> m_watcher;
     runfiles::OutputNames m_writing;
+    bool m_busy = false;
 };

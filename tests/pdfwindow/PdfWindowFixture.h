@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -34,8 +35,10 @@ protected:
                      runfiles::Overwrite overwrite = runfiles::Overwrite::No) {
         QSignalSpy saved(window.saves(), &SaveSection::saved);
         window.saves()->save(output, names, overwrite);
-        EXPECT_TRUE(window.saves()->busy() || saved.count() == 1);
-        if (saved.isEmpty() && !saved.wait(20000)) return false;
+        // Busy until the outcome is shown, which comes from the event loop once the thread ends.
+        EXPECT_TRUE(window.saves()->busy());
+        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("saveRuns"))->isEnabled());
+        if (!saved.wait(20000)) return false;
         return saved.at(0).at(0).toBool();
     }
 
