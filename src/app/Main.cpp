@@ -27,6 +27,12 @@ void TForm1::BindEvents() {
     Button1->OnClick = [this](TComponent* sender) { Button1Click(sender); };
     RxLabel12->OnClick = [this](TComponent* sender) { RxLabel12Click(sender); };
     BitBtn1->OnClick = [this](TComponent* sender) { BitBtn1Click(sender); };
+    OnDropFiles = [this](TComponent* sender, const QStringList& files) {
+        FormDropFiles(sender, files);
+    };
+    OnKeyDown = [this](TComponent* sender, int& key, Qt::KeyboardModifiers shift) {
+        FormKeyDown(sender, key, shift);
+    };
 }
 
 void TForm1::RxCalcEdit1Change(TComponent*) {
@@ -45,6 +51,7 @@ void TForm1::RxCalcEdit1Change(TComponent*) {
 void TForm1::RadioGroup1Click(TComponent*) {
     SetPageMode(RadioGroup1->ItemIndex());
     RxCalcEdit1Change(RxCalcEdit1);
+    if (FPdfWindow) FPdfWindow->SetPagesPerSide(2 << FPageMode);
 }
 
 void TForm1::GetPages(int pageCount, QString& first, QString& second) const {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The main window: the page count and the pages-per-side choice in, the print plan out.
+// The main window: the page count and the pages-per-side choice in, the print plan out; or a
+// PDF opened, whose page count it takes.
+#include <memory>
+
 #include "Bevel.h"
 #include "BitBtn.h"
 #include "Button.h"
@@ -9,6 +12,7 @@
 #include "Forms.h"
 #include "Image.h"
 #include "Label.h"
+#include "PdfWindowInterface.h"
 #include "RadioGroup.h"
 #include "ShadowLabel.h"
 
@@ -58,6 +62,17 @@ public:
     // Asks the desktop's telephony to call `destination`.
     void dial(const QString& destination, const QString& calledParty);
 
+    // Opens the first PDF among the files dropped on the window.
+    void FormDropFiles(TComponent* sender, const QStringList& files);
+    // Ctrl+O asks for a PDF to open.
+    void FormKeyDown(TComponent* sender, int& key, Qt::KeyboardModifiers shift);
+    // A file dialog that shows PDFs; the one chosen is opened. It does not wait for the choice.
+    void ChoosePdf();
+    // Opens `path` in the PDF window, loading the window's module on first use, and puts its
+    // page count into the count field, so that the lists are the document's; a count above 999
+    // leaves the field as it is. A missing module is said in a message box.
+    void OpenPdf(const QString& path);
+
 protected:
     ~TForm1() override = default;
 
@@ -67,8 +82,10 @@ private:
     // Copies the page list's selection, then selects it all and focuses it for the next copy.
     void CopyPageList(TComboEdit* edit);
     void SetPageMode(int value) { FPageMode = value; }
+    void ShowPdfProblem(const QString& text);
 
     int FPageMode = 0;
+    std::unique_ptr<IPdfWindow> FPdfWindow;  // made when a PDF is first opened
 };
 
 extern TForm1* Form1;

@@ -84,6 +84,9 @@ void PlaceOverGap(TRxLabel* number, const TRxLabel* sentence, int gap) {
 void TForm1::CreateLayout() {
     BeginWindowLayout(this, "Form1", "Moravel. Распечатка книжки на Laser Jet", 590, 414);
     SetIcon(MakerIcon());
+    // A PDF dropped anywhere on the window, or Ctrl+O wherever the focus is, opens it.
+    SetDragAcceptFiles(true);
+    SetKeyPreview(true);
 
     Bevel5 = MakeBand(this, "Bevel5", 281, 95);
     Bevel4 = MakeBand(this, "Bevel4", 186, 95);

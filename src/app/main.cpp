@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up: the application object, its title, the windows, and the message loop.
+// Start-up: the application object, its title, the windows, and the message loop; a PDF named
+// on the command line is opened once the main window shows.
 #include <QApplication>
 #include <QStyleFactory>
+#include <QTimer>
 
 #include "Artwork.h"
+#include "CommandLine.h"
 #include "Defect.h"
 #include "Identity.h"
 #include "Main.h"
@@ -24,6 +27,10 @@ int main(int argc, char** argv) {
     Application->SetTitle(ApplicationTitle());
     Application->CreateForm(Form1);
     Application->CreateForm(DefectForm);
+    if (const QString pdf = PdfFromArguments(QApplication::arguments()); !pdf.isEmpty())
+        QTimer::singleShot(0, [pdf] {
+            if (Form1) Form1->OpenPdf(pdf);
+        });
     Application->Run();
     return 0;
 }

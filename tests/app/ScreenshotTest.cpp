@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "DefectFixture.h"
+#include "MainPdfFixture.h"
+#include "SheetPreview.h"
 
 namespace {
 
@@ -49,6 +51,15 @@ TEST_F(ReprintWindow, ScreenshotIsWrittenForReview) {
         EXPECT_TRUE(reprint->View()->grab().save(
             QStringLiteral(SCREENSHOT_DIR "/reprint-window-close-focused.png")));
     });
+}
+
+TEST_F(MainWindowPdf, PdfWindowScreenshotIsWrittenForReview) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    ChoosePagesPerSide(1);
+    form->OpenPdf(WritePdf(17, "report.pdf"));
+    ASSERT_NE(Made, nullptr);
+    Made->preview()->setSheet(2);
+    EXPECT_TRUE(Made->grab().save(QStringLiteral(SCREENSHOT_DIR "/pdf-window.png")));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 # Drives the real program in a real X server: types a page count, presses the copy button of the
 # first page list and reads the system clipboard; chooses 4 pages per side, opens the reprint
 # window, asks for the sheet of a page, copies it and reads the clipboard again; closes the
-# window with Alt+В and ends the program with Esc.
+# window with Alt+В and ends the program with Esc. Then starts it again with a PDF named on the
+# command line: the PDF window opens from the program's module, and the count and the lists are
+# the document's.
 set -euo pipefail
 
 program=${1:?usage: e2e.sh PATH-TO-booklet-planner}
-for tool in Xvfb xdotool xclip; do
+for tool in Xvfb xdotool xclip qpdf; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/deps test installs it)" >&2; exit 1; }
 done
 
@@ -97,4 +99,40 @@ status=0
 wait "$app_pid" || status=$?
 app_pid=
 [ "$status" -eq 0 ] || fail "the program exited with $status"
+
+# A PDF of $2 A4 pages, each showing its number; qpdf writes the cross-reference table.
+make_pdf() {
+  local pages=$2 p kids=
+  for p in $(seq "$pages"); do kids="$kids $((2 * p + 1)) 0 R"; done
+  {
+    echo "%PDF-1.4"
+    echo "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj"
+    echo "2 0 obj << /Type /Pages /Count $pages /Kids [$kids ] >> endobj"
+    for p in $(seq "$pages"); do
+      local text="BT /F1 360 Tf 120 300 Td ($p) Tj ET"
+      echo "$((2 * p + 1)) 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842]" \
+        "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>" \
+        "/Contents $((2 * p + 2)) 0 R >> endobj"
+      echo "$((2 * p + 2)) 0 obj << /Length ${#text} >> stream"
+      echo "$text"
+      echo "endstream endobj"
+    done
+    echo "trailer << /Root 1 0 R >>"
+    echo "%%EOF"
+  } >"$1.raw"
+  qpdf --warning-exit-0 --no-warn "$1.raw" "$1"
+}
+make_pdf "$work/report.pdf" 17
+
+XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" "$work/report.pdf" >"$work/app.log" 2>&1 &
+app_pid=$!
+window=$(wait_for_window '^Moravel\. ') || fail "the main window never appeared with a PDF named"
+wait_for_window '^report\.pdf — документ PDF$' >/dev/null || fail "the PDF window never appeared"
+# 17 pages, 2 per side: 3 blank pages, 20 pages on 5 sheets.
+xclip -selection clipboard </dev/null
+xdotool mousemove --window "$window" 571 262 click 1
+expect_clipboard "20,1,18,3,16,5,14,7,12,9"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
 echo "e2e: passed"

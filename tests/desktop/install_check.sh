@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What a desktop and a packager get from a build: the menu entry and the metadata pass their
-# validators, `cmake --install` puts every file where the desktop looks for it, and the Debian
-# package holds the same files and depends on Qt's widget library and on the fonts. The package
-# is only unpacked into a temporary folder, never installed.
+# validators, `cmake --install` puts every file where the desktop looks for it and the PDF
+# window's module where the program looks for it, and the Debian package holds the same files
+# and depends on Qt's widget library, on the fonts, and on the PDF libraries the module needs. The
+# package is only unpacked into a temporary folder, never installed.
 set -euo pipefail
 
-build=$(cd "${1:?usage: install_check.sh BUILD-DIR DESKTOP-ID}" && pwd)
-id=${2:?usage: install_check.sh BUILD-DIR DESKTOP-ID}
-for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps; do
+build=$(cd "${1:?usage: install_check.sh BUILD-DIR DESKTOP-ID LIBDIR}" && pwd)
+id=${2:?usage: install_check.sh BUILD-DIR DESKTOP-ID LIBDIR}
+libdir=${3:?usage: install_check.sh BUILD-DIR DESKTOP-ID LIBDIR}
+for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps readelf; do
   command -v "$tool" >/dev/null || { echo "install check: $tool is missing (scripts/deps test installs it)" >&2; exit 1; }
 done
 
@@ -31,6 +33,7 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $3 * 256 + $4, $
 has_png_of_size() { [ "$(png_size "$1")" = "$2x$2" ]; }
 same_files() { diff <(cd "$1" && find . -type f | sort) <(cd "$2" && find . -type f | sort); }
 depends_on() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
+not() { ! "$@"; }
 
 entry=$build/desktop/share/applications/$id.desktop
 metainfo=$build/desktop/share/metainfo/$id.metainfo.xml
@@ -43,6 +46,17 @@ exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
 check "the entry's program is in bin/" test -x "$prefix/bin/$exec"
 check "booklet-runs runs from bin/" grep -q "^booklet-runs [0-9]" <(env -i "$prefix/bin/booklet-runs" --version)
+check "the entry opens PDFs" grep -qx 'MimeType=application/pdf;' "$entry"
+check "the entry passes the file on" grep -qx 'Exec=booklet-planner %f' "$entry"
+check "the PDF module is in $libdir/booklet-planner/" test -f "$prefix/${libdir}/booklet-planner/booklet-pdf.so"
+check "the program looks for it there" grep -qa "\.\./$libdir/booklet-planner" "$prefix/bin/$exec"
+# The program itself loads no PDF library at start-up; the module does, when a PDF is opened.
+program_needs() { readelf -d "$prefix/bin/$exec" | grep -q "NEEDED.*$1"; }
+module_needs() { readelf -d "$prefix/${libdir}/booklet-planner/booklet-pdf.so" | grep -q "NEEDED.*$1"; }
+check "the program does not link QtPdf" not program_needs libQt6Pdf
+check "the program does not link qpdf" not program_needs libqpdf
+check "the module links QtPdf" module_needs libQt6Pdf
+check "the module links qpdf" module_needs libqpdf
 check "the entry is in share/applications/" test -f "$prefix/share/applications/$id.desktop"
 check "the metadata is in share/metainfo/" test -f "$prefix/share/metainfo/$id.metainfo.xml"
 check "the metadata launches the entry" grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"
@@ -61,6 +75,9 @@ if [ -n "$deb" ]; then
   depends=$(dpkg-deb -f "$deb" Depends)
   check "the package depends on Qt's widgets: $depends" depends_on "$depends" libqt6widgets6
   check "the package depends on the fonts: $depends" depends_on "$depends" fonts-liberation
+  check "the package depends on QtPdf: $depends" depends_on "$depends" libqt6pdf6
+  check "the package depends on qpdf: $depends" depends_on "$depends" 'libqpdf[0-9]+'
+  check "the package holds the module under /usr" test -f "$work/unpacked/usr/${libdir}/booklet-planner/booklet-pdf.so"
 else
   failed=$((failed + 1))
   echo "install check: FAILED: cpack made no .deb" >&2

@@ -24,6 +24,7 @@ bool TViewBridge::eventFilter(QObject* watched, QEvent* event) {
     if (FControl->Destroying()) return false;
     bool eaten = true;  // an event whose reaction failed goes no further
     FControl->React([&] {
+        if (TCustomForm::TakesInputFirst(FControl, watched, event)) return;
         if (event->type() == QEvent::MouseButtonDblClick) {
             // The layer knows no double click: Qt's double-click event stands where the second
             // press would, and the control takes it as that press. What it leaves goes on to

@@ -178,6 +178,7 @@ void TCustomForm::SyncView() {
     if (!view) return;
     TextChanged();
     view->setWindowIcon(FIcon);
+    view->setAcceptDrops(FDragAcceptFiles);
     ApplyApplicationTitle(view);
     Qt::WindowFlags flags =
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "FormInput.h"
 #include "WinControl.h"
 
 struct TModalLoop;
@@ -66,6 +67,19 @@ public:
 
     TNotifyEvent OnActivate;
 
+    // While on, files dragged over the window are taken wherever they land, even over an edit,
+    // and dropping them sends WM_DROPFILES to the form, which raises OnDropFiles.
+    bool DragAcceptFiles() const { return FDragAcceptFiles; }
+    void SetDragAcceptFiles(bool value);
+    TDropFilesEvent OnDropFiles;
+    // While on, OnKeyDown sees each key before the control that has the focus.
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool value) { FKeyPreview = value; }
+    TKeyEvent OnKeyDown;
+    // The input the form of `control` takes before the control does, for an event of one of
+    // the control's views: a previewed key, files dragged or dropped. True when taken.
+    static bool TakesInputFirst(TControl* control, QObject* watched, QEvent* event);
+
 protected:
     ~TCustomForm() override;
     void BeforeDestruction() override;
@@ -79,6 +93,9 @@ protected:
     void HandleCreated() override;
     void WMDestroy(TMessage& message) override;
     virtual void Activate();
+    void WndProc(TMessage& message) override;
+    virtual void WMDropFiles(TMessage& message);
+    virtual void KeyDown(int& key, Qt::KeyboardModifiers shift);
 
 private:
     friend class TControl;
@@ -106,6 +123,8 @@ private:
     bool DispatchDialogKey(TWinControl* control, int key, Qt::KeyboardModifiers modifiers);
     // Gives `control`'s view the Qt focus unless the focus is in it already.
     static void FocusInView(TWinControl* control, Qt::FocusReason reason = Qt::OtherFocusReason);
+    bool PreviewKey(QObject* watched, QEvent* event);
+    bool FileDragEvent(QObject* watched, QEvent* event);
 
     int FClientWidth = 0;
     int FClientHeight = 0;
@@ -119,6 +138,8 @@ private:
     bool FShowingView = false;  // ShowView is making the window it shows
     TModalResult FModalResult = mrNone;
     TModalLoop* FModalLoop = nullptr;
+    bool FDragAcceptFiles = false;
+    bool FKeyPreview = false;
 };
 
 class TForm : public TCustomForm {

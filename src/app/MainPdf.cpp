@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp).
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "Main.h"
+#include "PdfModule.h"
+
+namespace {
+
+bool IsPdfName(const QString& path) { return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive); }
+
+}  // namespace
+
+void TForm1::FormDropFiles(TComponent*, const QStringList& files) {
+    for (const QString& file : files)
+        if (IsPdfName(file)) return OpenPdf(file);
+}
+
+void TForm1::FormKeyDown(TComponent*, int& key, Qt::KeyboardModifiers shift) {
+    if (key != Qt::Key_O || (shift & ~Qt::KeypadModifier) != Qt::ControlModifier) return;
+    key = 0;
+    ChoosePdf();
+}
+
+void TForm1::ChoosePdf() {
+    auto* dialog = new QFileDialog(View(), QString::fromUtf8("Открыть PDF"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QString::fromUtf8("Документы PDF (*.pdf *.PDF)"));
+    QObject::connect(dialog, &QFileDialog::fileSelected, View(),
+                     [this](const QString& path) { OpenPdf(path); });
+    dialog->open();
+}
+
+void TForm1::OpenPdf(const QString& path) {
+    if (!FPdfWindow) {
+        QString problem;
+        TCreatePdfWindow create = PdfWindowFactory(problem);
+        if (!create) return ShowPdfProblem(problem);
+        FPdfWindow.reset(create());
+        FPdfWindow->SetPagesPerSide(2 << FPageMode);
+    }
+    const int pages = FPdfWindow->Open(QFileInfo(path).absoluteFilePath());
+    if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
+}
+
+void TForm1::ShowPdfProblem(const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8("Открытие PDF"), text,
+                                QMessageBox::Ok, View());
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}

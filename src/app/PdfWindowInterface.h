@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the main window asks of the PDF window. The window lives in a module of its own
+// (booklet-pdf), loaded when a PDF is first opened, so that start-up pays for no PDF library;
+// this header is all the two share.
+#include <QString>
+
+class IPdfWindow {
+public:
+    virtual ~IPdfWindow() = default;
+    // Opens the PDF at `path` in the window and shows it. The document's page count, or 0 when
+    // it could not be opened; the window then says why.
+    virtual int Open(const QString& path) = 0;
+    // The pages per side chosen in the main window: 2, 4 or 8.
+    virtual void SetPagesPerSide(int perSide) = 0;
+};
+
+// The module's one entry point, with C linkage so that it is found by this name.
+using TCreatePdfWindow = IPdfWindow* (*)();
+inline constexpr char CreatePdfWindowSymbol[] = "booklet_create_pdf_window";

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "FailureText.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const char* Sentence(runfiles::Failure failure) {
+    using runfiles::Failure;
+    switch (failure) {
+        case Failure::NotFound: return "Файл «%1» не найден.";
+        case Failure::NotAFile: return "«%1» — это папка или особый файл, а не документ PDF.";
+        case Failure::Unreadable: return "Нет прав на чтение файла «%1».";
+        case Failure::NotPdf: return "Файл «%1» — не документ PDF.";
+        case Failure::Damaged: return "Файл «%1» повреждён: его не удаётся прочитать как PDF.";
+        case Failure::NoPages: return "В документе «%1» нет ни одной страницы.";
+        case Failure::Locked:
+            return "Документ «%1» защищён паролем. Снимите защиту и откройте его снова.";
+        case Failure::NoOutputFolder: return "Папки для файла «%1» нет.";
+        case Failure::OutputNotWritable:
+            return "В папку для файла «%1» нельзя записывать. Выберите другую папку.";
+        case Failure::OutputExists: return "Файл «%1» уже есть; он оставлен как был.";
+        case Failure::WriteFailed:
+            return "Файл «%1» не удалось записать (нет места на диске?). Ничего не изменено.";
+        case Failure::BadOptions: return "Для «%1» выбрано недопустимое число страниц на листе.";
+    }
+    return "Ошибка при работе с файлом «%1».";
+}
+
+}  // namespace
+
+QString FailureText(const runfiles::Error& error) {
+    const QString path = QString::fromStdString(error.path());
+    const QString name = QFileInfo(path).fileName();
+    return QString::fromUtf8(Sentence(error.failure())).arg(name.isEmpty() ? path : name);
+}

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "OpenedPdf.h"
+
+void OpenedPdf::open(const QString& path) {
+    m_path = path;
+    m_document.reset();
+    try {
+        m_document = runfiles::Document::Open(path.toStdString());
+    } catch (...) {
+        emit changed();
+        throw;
+    }
+    emit changed();
+}
+
+void OpenedPdf::setPerSide(int perSide) {
+    if (perSide == m_perSide) return;
+    m_perSide = perSide;
+    emit changed();
+}
+
+runfiles::Options OpenedPdf::options(runfiles::Output output) const {
+    runfiles::Options options;
+    options.perSide = m_perSide;
+    options.output = output;
+    return options;
+}

@@ -1,0 +1,40 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The PDF the window shows and the pages per side it is planned for: what every section of the
+// window reads, and what tells them when it changes.
+#include <QObject>
+#include <QString>
+#include <optional>
+
+#include "runfiles.h"
+
+class OpenedPdf : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Opens `path` in place of the document open now. Throws runfiles::Error, and then no
+    // document is open.
+    void open(const QString& path);
+    bool isOpen() const { return m_document.has_value(); }
+    // The file last asked for, opened or not.
+    const QString& path() const { return m_path; }
+    // Only while a document is open.
+    const runfiles::Document& document() const { return *m_document; }
+    int pageCount() const { return isOpen() ? m_document->PageCount() : 0; }
+
+    int perSide() const { return m_perSide; }
+    void setPerSide(int perSide);
+    runfiles::Plan plan() const { return runfiles::MakePlan(pageCount(), m_perSide); }
+    runfiles::Options options(runfiles::Output output) const;
+
+signals:
+    // Another document, or none, or other pages per side.
+    void changed();
+
+private:
+    QString m_path;
+    std::optional<runfiles::Document> m_document;
+    int m_perSide = 2;
+};

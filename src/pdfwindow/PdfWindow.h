@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The window of an opened PDF: what went wrong, if anything, then the document, its sheets and
+// the ways to save its runs, one section each below the other. A section reads the shared
+// OpenedPdf and reports its failures through its problem signal.
+#include <QWidget>
+
+#include "OpenedPdf.h"
+#include "PdfWindowInterface.h"
+
+class QLabel;
+class QVBoxLayout;
+class SheetPreview;
+class SaveSection;
+
+class PdfWindow : public QWidget, public IPdfWindow {
+public:
+    PdfWindow();
+
+    int Open(const QString& path) override;
+    void SetPagesPerSide(int perSide) override;
+
+    const OpenedPdf& pdf() const { return m_pdf; }
+    SheetPreview* preview() const { return m_preview; }
+    SaveSection* saves() const { return m_saves; }
+    // The failure shown at the top of the window; empty when there is none.
+    QString problem() const;
+
+private:
+    void addSection(const QString& title, QWidget* section);
+    void showProblem(const QString& text);
+
+    OpenedPdf m_pdf;
+    QVBoxLayout* m_layout;
+    QLabel* m_problem;
+    SheetPreview* m_preview;
+    SaveSection* m_saves;
+};
+
+// What the module hands the program; tests make the window this way too.
+IPdfWindow* CreatePdfWindow();

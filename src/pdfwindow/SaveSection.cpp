@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SaveSection.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "FailureText.h"
+#include "OpenedPdf.h"
+
+runfiles::OutputNames OutputPairFor(const QString& chosen) {
+    static const QRegularExpression suffix(QStringLiteral("(\\.(front|back))?\\.pdf$"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString stem = chosen;
+    stem.remove(suffix);
+    return runfiles::DefaultOutputNames((stem + QStringLiteral(".pdf")).toStdString());
+}
+
+namespace {
+
+QString Name(const std::string& path) { return QFileInfo(QString::fromStdString(path)).fileName(); }
+
+const char* Title(runfiles::Output output) {
+    return output == runfiles::Output::Pages ? "Сохранить файлы прогонов" : "Сохранить листы";
+}
+
+}  // namespace
+
+SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
+    m_runs = new QPushButton(QString::fromUtf8("Сохранить файлы прогонов…"));
+    m_runs->setObjectName(QStringLiteral("saveRuns"));
+    m_sheets = new QPushButton(QString::fromUtf8("Сохранить листы…"));
+    m_sheets->setObjectName(QStringLiteral("saveSheets"));
+    m_sheets->setToolTip(QString::fromUtf8("Два PDF с уже готовыми сторонами листов"));
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, 0);  // the library tells no progress: a busy bar
+    m_progress->setTextVisible(false);
+    m_progress->setMaximumHeight(m_runs->sizeHint().height() / 2);
+    m_progress->hide();
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("status"));
+    m_status->setWordWrap(true);
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(m_runs, 0, 0);
+    grid->addWidget(m_sheets, 0, 1);
+    grid->addWidget(m_progress, 1, 0, 1, 2);
+    grid->addWidget(m_status, 2, 0, 1, 2);
+
+    connect(m_runs, &QPushButton::clicked, this, [this] { chooseAndSave(runfiles::Output::Pages); });
+    connect(m_sheets, &QPushButton::clicked, this,
+            [this] { chooseAndSave(runfiles::Output::Sheets); });
+    connect(&m_watcher, &QFutureWatcher<WriteOutcome>::finished, this, &SaveSection::finished);
+    connect(&pdf, &OpenedPdf::changed, this, &SaveSection::refresh);
+    refresh();
+}
+
+void SaveSection::refresh() {
+    m_runs->setToolTip(QString::fromUtf8("Два PDF, страницы в порядке печати, для драйвера, "
+                                         "который сам ставит по %1 страниц на сторону листа")
+                           .arg(m_pdf.perSide()));
+    const bool ready = m_pdf.isOpen() && !busy();
+    m_runs->setEnabled(ready);
+    m_sheets->setEnabled(ready);
+    if (!m_pdf.isOpen()) m_status->clear();
+}
+
+void SaveSection::chooseAndSave(runfiles::Output output) {
+    if (!m_pdf.isOpen() || busy()) return;
+    const runfiles::OutputNames proposed =
+        runfiles::DefaultOutputNames(m_pdf.path().toStdString());
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, QString::fromUtf8(Title(output)), QString::fromStdString(proposed.front),
+        QString::fromUtf8("Документы PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (chosen.isEmpty()) return;
+    const runfiles::OutputNames names = OutputPairFor(chosen);
+    QStringList existing;
+    for (const std::string& name : {names.front, names.back})
+        if (QFileInfo::exists(QString::fromStdString(name))) existing << Name(name);
+    runfiles::Overwrite overwrite = runfiles::Overwrite::No;
+    if (!existing.isEmpty()) {
+        const auto answer = QMessageBox::question(
+            this, QString::fromUtf8(Title(output)),
+            QString::fromUtf8("Уже есть: %1. Заменить?").arg(existing.join(QStringLiteral(", "))));
+        if (answer != QMessageBox::Yes) return;
+        overwrite = runfiles::Overwrite::Yes;
+    }
+    save(output, names, overwrite);
+}
+
+void SaveSection::save(runfiles::Output output, const runfiles::OutputNames& names,
+                       runfiles::Overwrite overwrite) {
+    if (!m_pdf.isOpen() || busy()) return;
+    emit problem({});
+    m_writing = names;
+    m_busy = true;
+    m_status->setText(QString::fromUtf8("Сохраняются %1 и %2…").arg(Name(names.front), Name(names.back)));
+    m_progress->show();
+    m_watcher.setFuture(
+        StartWrite({m_pdf.path().toStdString(), m_pdf.options(output), names, overwrite}));
+    refresh();
+}
+
+void SaveSection::finished() {
+    m_progress->hide();
+    m_busy = false;
+    const WriteOutcome outcome = m_watcher.result();
+    refresh();
+    if (outcome.ok()) {
+        m_status->setText(QString::fromUtf8("Сохранены %1 и %2.")
+                              .arg(Name(m_writing.front), Name(m_writing.back)));
+    } else {
+        m_status->clear();
+        emit problem(outcome.error ? FailureText(*outcome.error)
+                                   : QString::fromUtf8("Файлы не сохранены: %1").arg(outcome.unexpected));
+    }
+    emit saved(outcome.ok());
+}

@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "SheetPreview.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QSpinBox>
+
+#include "FailureText.h"
+#include "OpenedPdf.h"
+#include "SheetRenderer.h"
+
+namespace {
+
+// Room for one side of a sheet, landscape or portrait.
+constexpr QSize SideBox(280, 280);
+
+QLabel* MakePicture(const char* name) {
+    auto* picture = new QLabel;
+    picture->setObjectName(QString::fromLatin1(name));
+    picture->setFixedSize(SideBox);
+    picture->setAlignment(Qt::AlignCenter);
+    return picture;
+}
+
+}  // namespace
+
+SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
+    m_sheet = new QSpinBox;
+    m_sheet->setObjectName(QStringLiteral("sheet"));
+    m_of = new QLabel;
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(new QLabel(QString::fromUtf8("Лист")));
+    choice->addWidget(m_sheet);
+    choice->addWidget(m_of);
+    choice->addStretch();
+
+    m_front = MakePicture("front");
+    m_back = MakePicture("back");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addLayout(choice, 0, 0, 1, 2);
+    grid->addWidget(new QLabel(QString::fromUtf8("Лицевая сторона (первый прогон)")), 1, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8("Оборот (второй прогон)")), 1, 1);
+    grid->addWidget(m_front, 2, 0);
+    grid->addWidget(m_back, 2, 1);
+
+    connect(m_sheet, &QSpinBox::valueChanged, this, &SheetPreview::draw);
+    connect(&pdf, &OpenedPdf::changed, this, &SheetPreview::documentChanged);
+    documentChanged();
+}
+
+int SheetPreview::sheet() const { return m_sheet->value(); }
+
+void SheetPreview::setSheet(int sheet) { m_sheet->setValue(sheet); }
+
+void SheetPreview::documentChanged() {
+    const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
+    const QSignalBlocker quiet(m_sheet);  // one drawing below, not one per change
+    m_sheet->setRange(sheets > 0 ? 1 : 0, sheets);
+    m_sheet->setEnabled(sheets > 1);
+    m_of->setText(QString::fromUtf8("из %1").arg(sheets));
+    draw();
+}
+
+void SheetPreview::draw() {
+    m_front->clear();
+    m_back->clear();
+    if (!m_pdf.isOpen() || m_sheet->value() < 1) return;
+    const qreal ratio = devicePixelRatioF();
+    const QSize box = (QSizeF(SideBox) * ratio).toSize();
+    try {
+        for (auto [run, picture] : {std::pair{runfiles::Run::Front, m_front},
+                                    std::pair{runfiles::Run::Back, m_back}}) {
+            QImage side = RenderSheetSide(m_pdf.document(), m_pdf.perSide(), run, sheet(), box);
+            if (side.isNull()) {
+                emit problem(QString::fromUtf8("Лист %1 не удалось нарисовать.").arg(sheet()));
+                return;
+            }
+            // The paper's edge, which white pages would not show against a light window.
+            QPainter edge(&side);
+            edge.setPen(palette().color(QPalette::Mid));
+            edge.drawRect(side.rect().adjusted(0, 0, -1, -1));
+            edge.end();
+            side.setDevicePixelRatio(ratio);
+            picture->setPixmap(QPixmap::fromImage(side));
+        }
+    } catch (const runfiles::Error& error) {
+        emit problem(FailureText(error));
+    }
+}

@@ -1,0 +1,125 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Opening a PDF from the main window: dropped on it, chosen with Ctrl+O, named on the command
+// line; its page count becomes the count, and the PDF window follows the pages per side.
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSpinBox>
+
+#include "CommandLine.h"
+#include "MainPdfFixture.h"
+
+namespace {
+
+TEST_F(MainWindowPdf, ADroppedPdfSetsTheCountAndTheListsAreTheDocuments) {
+    struct Row {
+        const char* name;
+        int pages;
+        const char* count;  // what the field shows after the drop, typed "5" before
+        const char* padded;
+    };
+    const Row rows[] = {{"Seventeen", 17, "17", "20"},
+                        {"TheLargestCount", 999, "999", "1000"},
+                        {"AboveTheLargestLeavesTheField", 1000, "5", "8"}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        form->RxCalcEdit1->SetText(QString());
+        TypeCount(QStringLiteral("5"));
+        const QString pdf = WritePdf(row.pages);
+        // Dropped on the count edit: the form's, not a text for the edit.
+        EXPECT_TRUE(Drop(CountEdit(), {folder.filePath(QStringLiteral("notes.txt")), pdf}));
+        ASSERT_NE(Made, nullptr);
+        EXPECT_EQ(Made->pdf().pageCount(), row.pages);
+        form->RxCalcEdit1->SetFocus();  // shows the field as typed, not formatted
+        EXPECT_EQ(form->RxCalcEdit1->Text(), row.count);
+        EXPECT_EQ(Caption(form->RxLabel10), row.padded);
+    }
+}
+
+TEST_F(MainWindowPdf, APdfDroppedBesideTheControlsOpensToo) {
+    EXPECT_TRUE(Drop(form->View(), {WritePdf(8)}));
+    EXPECT_EQ(form->RxCalcEdit1->Value(), 8);
+    EXPECT_EQ(form->Edit1->Text(), "8,1,6,3");
+}
+
+TEST_F(MainWindowPdf, ADropOfNoPdfDoesNothing) {
+    TypeCount(QStringLiteral("12"));
+    QFile text(folder.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("12 pages");
+    text.close();
+    Drop(form->View(), {text.fileName()});
+    Drop(CountEdit(), {text.fileName()});
+    Drop(form->View(), {});
+    EXPECT_EQ(Made, nullptr);
+    EXPECT_EQ(form->RxCalcEdit1->Text(), "12");
+    EXPECT_EQ(Caption(form->RxLabel10), "12");
+}
+
+TEST_F(MainWindowPdf, CtrlOChoosesAPdfInAFileDialog) {
+    const QString pdf = WritePdf(9);
+    TypeCount(QStringLiteral("3"));
+    QTest::keyClick(CountEdit(), Qt::Key_O, Qt::ControlModifier);
+    auto* dialog = form->View()->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->nameFilters().join(QString()).contains(QStringLiteral("*.pdf")));
+    EXPECT_EQ(form->RxCalcEdit1->Text(), "3");  // the key went to the form, not into the edit
+    dialog->selectFile(pdf);
+    static_cast<QDialog*>(dialog)->accept();  // as its Open button does
+    EXPECT_EQ(form->RxCalcEdit1->Value(), 9);
+}
+
+TEST_F(MainWindowPdf, TheCommandLineNamesThePdf) {
+    const struct {
+        QStringList arguments;
+        QString pdf;
+    } rows[] = {
+        {{"booklet-planner"}, ""},
+        {{"booklet-planner", "/d/report.pdf"}, "/d/report.pdf"},
+        {{"booklet-planner", "--verbose", "report.pdf"}, "report.pdf"},
+        {{"booklet-planner", "file:///d/a%20b.pdf"}, "/d/a b.pdf"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(PdfFromArguments(row.arguments), row.pdf) << row.arguments.join(' ').toStdString();
+
+    const QString pdf = WritePdf(24);
+    form->OpenPdf(PdfFromArguments({QStringLiteral("booklet-planner"), pdf}));
+    EXPECT_EQ(form->RxCalcEdit1->Value(), 24);
+    EXPECT_EQ(Caption(form->RxLabel11), "6");
+}
+
+TEST_F(MainWindowPdf, ThePdfWindowFollowsThePagesPerSide) {
+    ChoosePagesPerSide(2);
+    form->OpenPdf(WritePdf(17));
+    ASSERT_NE(Made, nullptr);
+    EXPECT_EQ(Made->pdf().perSide(), 8);
+    ChoosePagesPerSide(1);
+    EXPECT_EQ(Made->pdf().perSide(), 4);
+    EXPECT_EQ(Made->findChild<QSpinBox*>(QStringLiteral("sheet"))->maximum(), 3);
+    EXPECT_EQ(Caption(form->RxLabel11), "3");
+}
+
+TEST_F(MainWindowPdf, AFileThatIsNoPdfLeavesTheCountAsItIs) {
+    TypeCount(QStringLiteral("7"));
+    QFile fake(folder.filePath(QStringLiteral("fake.pdf")));
+    ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+    fake.write("not a pdf");
+    fake.close();
+    form->OpenPdf(fake.fileName());
+    ASSERT_NE(Made, nullptr);
+    EXPECT_TRUE(Made->problem().contains(QString::fromUtf8("не документ PDF")));
+    EXPECT_EQ(form->RxCalcEdit1->Text(), "7");
+}
+
+TEST_F(MainWindowPdf, AMissingModuleIsSaidPlainly) {
+    QTemporaryDir nowhere;
+    UsePdfWindowFactory(nullptr, {nowhere.path()});
+    TypeCount(QStringLiteral("7"));
+    form->OpenPdf(WritePdf(8));
+    auto* box = form->View()->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("Не найден модуль"))) << box->text().toStdString();
+    EXPECT_EQ(form->RxCalcEdit1->Text(), "7");
+    box->close();
+}
+
+}  // namespace
