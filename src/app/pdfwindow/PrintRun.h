@@ -14,8 +14,9 @@
 #include "printing.h"
 #include "runfiles.h"
 
-// Short, so that a server that does not answer is reported within seconds.
-inline constexpr std::chrono::seconds PrintServerTimeout{3};
+// Short, so that a server that does not answer is reported within seconds (libcups may ask twice
+// before it gives up); a working server answers a window's request far sooner.
+inline constexpr std::chrono::seconds PrintServerTimeout{2};
 
 struct RunRequest {
     std::string input;  // the PDF; empty for the test booklet

@@ -105,7 +105,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     const QSettings settings;
     m_reverse->setChecked(settings.value(QString::fromLatin1(ReverseKey), false).toBool());
     m_turn->setChecked(settings.value(QString::fromLatin1(TurnKey), false).toBool());
-    rememberPaper();
+    m_pdf.setPaper({m_reverse->isChecked(), m_turn->isChecked()});
 
     connect(m_refresh, &QPushButton::clicked, this, &PrintSection::listPrinters);
     connect(m_printer, &QComboBox::activated, this, [this] {
