@@ -101,6 +101,8 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     sheetRow->addWidget(m_reprint, 1);
     grid->addLayout(sheetRow, 7, 0);
     grid->addWidget(m_testBooklet, 7, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
 
     const QSettings settings;
     m_reverse->setChecked(settings.value(QString::fromLatin1(ReverseKey), false).toBool());

@@ -334,6 +334,7 @@ TEST_F(WindowPrinting, ScreenshotBetweenTheRunsIsWrittenForReview) {
     OpenPdf(8);
     ChoosePrinter("alpha");
     ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    QTest::qWait(100);  // the window takes its new size from the event loop
     EXPECT_TRUE(window->grab().save(QStringLiteral(SCREENSHOT_DIR "/pdf-window-print.png")));
 }
 
