@@ -49,22 +49,23 @@ void Follow(printing::Connection& connection, int job, std::stop_token stop,
 }  // namespace
 
 PrintOutcome ListPrinters(std::vector<printing::Printer>& printers) {
-    return Guarded([&] {
-        printers = printing::Connection::Open({}, PrintServerTimeout).Printers();
-    });
+    return Guarded(
+        [&] { printers = printing::Connection::Open({}, PrintServerTimeout).Printers(); });
 }
 
 PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
                             const std::function<void(const printing::JobStatus&)>& onStatus) {
     return Guarded([&] {
-        const runfiles::Document document =
-            request.input.empty() ? runfiles::OpenTestBooklet(request.options.perSide)
-                                  : runfiles::Document::Open(request.input);
+        const runfiles::Document document = request.input.empty()
+                                                ? runfiles::OpenTestBooklet(request.options.perSide)
+                                                : runfiles::Document::Open(request.input);
         std::string pdf = runfiles::RunBytes(document, request.options, request.run, request.sheet);
         const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
         printing::Connection connection = printing::Connection::Open({}, PrintServerTimeout);
-        const int job = connection.Submit(
-            request.printer, {request.title, std::move(pdf), sheet.width, sheet.height});
+        const std::string title =
+            request.title + (request.run == runfiles::Run::Front ? " — лицевые" : " — обороты");
+        const int job =
+            connection.Submit(request.printer, {title, std::move(pdf), sheet.width, sheet.height});
         Follow(connection, job, stop, onStatus);
     });
 }

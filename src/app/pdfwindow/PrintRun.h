@@ -24,7 +24,7 @@ struct RunRequest {
     runfiles::Run run = runfiles::Run::Front;
     int sheet = 0;  // 0: the whole run; 1..S: that sheet's side only
     std::string printer;
-    std::string title;
+    std::string title;  // the document's name; the job's title adds which run it is
 };
 
 struct PrintOutcome {

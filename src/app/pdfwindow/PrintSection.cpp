@@ -22,8 +22,8 @@ const char* ReverseKey = "printing/reverseBacks";
 const char* TurnKey = "printing/turnBacks";
 
 QString RunLabel(const RunRequest& request) {
-    QString label = QString::fromUtf8(request.run == runfiles::Run::Front ? "Лицевые стороны"
-                                                                          : "Обороты");
+    QString label =
+        QString::fromUtf8(request.run == runfiles::Run::Front ? "Лицевые стороны" : "Обороты");
     if (request.sheet > 0) label += QString::fromUtf8(" листа %1").arg(request.sheet);
     return label;
 }
@@ -162,7 +162,8 @@ void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
     m_printer->clear();
     for (const printing::Printer& printer : printers) {
         const QString name = QString::fromStdString(printer.name);
-        QString shown = printer.description.empty() ? name : QString::fromStdString(printer.description);
+        QString shown =
+            printer.description.empty() ? name : QString::fromStdString(printer.description);
         if (printer.isDefault) shown += QString::fromUtf8(" (по умолчанию)");
         m_printer->addItem(shown, name);
         m_printer->setItemData(m_printer->count() - 1, name, Qt::ToolTipRole);
@@ -197,15 +198,15 @@ void PrintSection::refresh() {
 }
 
 void PrintSection::printFronts() {
-    if (m_pdf.isOpen()) startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), 0);
+    if (m_pdf.isOpen())
+        startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), 0);
 }
 
-void PrintSection::printTestBooklet() {
-    startFronts({}, QString::fromUtf8("Тестовая брошюра"), 0);
-}
+void PrintSection::printTestBooklet() { startFronts({}, QString::fromUtf8("Тестовая брошюра"), 0); }
 
 void PrintSection::reprintSheet(int sheet) {
-    if (m_pdf.isOpen()) startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), sheet);
+    if (m_pdf.isOpen())
+        startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), sheet);
 }
 
 void PrintSection::startFronts(const std::string& input, const QString& name, int sheet) {
@@ -238,9 +239,6 @@ void PrintSection::start(const RunRequest& given) {
     if (m_busy || m_printer->count() == 0) return;
     RunRequest request = given;
     request.printer = m_printer->currentData().toString().toStdString();
-    const std::string part = request.run == runfiles::Run::Front ? "лицевые" : "обороты";
-    if (request.title.find(" — ") == std::string::npos) request.title += " — " + part;
-    else request.title = request.title.substr(0, request.title.find(" — ")) + " — " + part;
     m_running = request;
     m_failed.reset();
     m_busy = true;
@@ -254,7 +252,8 @@ void PrintSection::start(const RunRequest& given) {
                 QMetaObject::invokeMethod(
                     this, [this, status] { showState(status); }, Qt::QueuedConnection);
             });
-        QMetaObject::invokeMethod(this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
     });
 }
 
@@ -274,14 +273,15 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         // The fronts go again from the start; failed backs wait for the backs again.
         m_stage = m_running.run == runfiles::Run::Front ? Stage::Idle : Stage::AwaitingBacks;
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
-        m_status->setText(QString::fromUtf8("%1 не напечатаны. %2").arg(label, PrintFailureText(outcome)));
+        m_status->setText(
+            QString::fromUtf8("%1 не напечатаны. %2").arg(label, PrintFailureText(outcome)));
     } else if (m_running.run == runfiles::Run::Front) {
         m_stage = Stage::AwaitingBacks;
         m_instruction->show();
-        m_status->setText(QString::fromUtf8(
-                              "%1 переданы принтеру. Сервер печати говорит «выполнено», когда "
+        m_status->setText(
+            QString::fromUtf8("%1 переданы принтеру. Сервер печати говорит «выполнено», когда "
                               "отдал задание принтеру, а не когда вышла бумага.")
-                              .arg(label));
+                .arg(label));
     } else {
         m_stage = Stage::Idle;
         m_status->setText(QString::fromUtf8("%1 переданы принтеру; печать окончена, когда выйдет "

@@ -49,7 +49,8 @@ QString JobStateText(const printing::JobStatus& status) {
 
 QString PrintFailureText(const PrintOutcome& outcome) {
     if (outcome.fileError) return FailureText(*outcome.fileError);
-    if (!outcome.printError) return QString::fromUtf8("Печать не удалась: %1").arg(outcome.unexpected);
+    if (!outcome.printError)
+        return QString::fromUtf8("Печать не удалась: %1").arg(outcome.unexpected);
     QString text = QString::fromUtf8(Sentence(outcome.printError->failure()));
     const std::string& detail = outcome.printError->detail();
     if (!detail.empty())

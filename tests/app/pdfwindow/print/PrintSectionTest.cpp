@@ -183,7 +183,8 @@ TEST_P(BothRuns, FrontsThenTheStackPutBackThenBacks) {
 INSTANTIATE_TEST_SUITE_P(
     PdfWindow, BothRuns,
     testing::Values(RunCase{"WholeRun", 0, false, 2, {"page 8", "page 1"}, {"page 4", "page 5"}},
-                    RunCase{"BacksReversed", 0, true, 2, {"page 8", "page 1"}, {"page 2", "page 7"}},
+                    RunCase{
+                        "BacksReversed", 0, true, 2, {"page 8", "page 1"}, {"page 2", "page 7"}},
                     RunCase{"OneSheet", 2, false, 1, {"page 6", "page 3"}, {"page 4", "page 5"}}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
@@ -209,7 +210,8 @@ TEST_F(WindowPrinting, ACancelledJobIsReportedWithTheServersReasonAndCanGoAgain)
     ASSERT_TRUE(ended.wait(JobWait));
     EXPECT_FALSE(ended.at(0).at(0).toBool());
     const QString shown = Shown("printStatus");
-    EXPECT_TRUE(shown.contains(QString::fromUtf8("Лицевые стороны не напечатаны. Задание отменено.")))
+    EXPECT_TRUE(
+        shown.contains(QString::fromUtf8("Лицевые стороны не напечатаны. Задание отменено.")))
         << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("processing-to-stop-point"))) << shown.toStdString();
     EXPECT_TRUE(Child("sendAgain")->isVisible());
@@ -263,7 +265,8 @@ TEST_F(WindowPrinting, ThePaperPathReachesTheSavedSheets) {
         const std::vector<std::string> backs = PageTexts(names.back);
         ASSERT_EQ(backs.size(), 2u);
         EXPECT_NE(backs[0].find(reverse ? "page 2" : "page 4"), std::string::npos)
-            << "reversed: " << reverse << "\n" << backs[0];
+            << "reversed: " << reverse << "\n"
+            << backs[0];
     }
 }
 
