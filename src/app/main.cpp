@@ -20,6 +20,8 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(MakerIcon());
     // Lets a Wayland desktop match the windows with the installed menu entry and icon.
     QGuiApplication::setDesktopFileName(DesktopId());
+    // Where the PDF window keeps its printing choices: ~/.config/DESKTOP-ID/booklet-planner.conf.
+    QCoreApplication::setOrganizationName(DesktopId());
     InstallQtTranslations();
 
     TApplication application;

@@ -1,11 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "print_command.h"
 
-#include <unistd.h>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <string>
 
 #include "page_size.h"
@@ -21,33 +16,6 @@ constexpr auto JobLimit = std::chrono::hours(24);
 
 const char* RunName(runfiles::Run run) {
     return run == runfiles::Run::Front ? "front run" : "back run";
-}
-
-// The test booklet goes through a file, as a Document opens only files; the file and its private
-// folder are gone again before anything is printed (the open document keeps reading it).
-runfiles::Document OpenTestBooklet(int perSide) {
-    std::string pdf = runfiles::TestBookletPdf(perSide);
-    const char* tmp = std::getenv("TMPDIR");
-    std::string folder = std::string(tmp && *tmp ? tmp : "/tmp") + "/booklet-runs.XXXXXX";
-    if (!mkdtemp(folder.data()))
-        throw runfiles::Error(runfiles::Failure::WriteFailed, folder,
-                              std::string("cannot be made: ") + std::strerror(errno));
-    std::string path = folder + "/test-booklet.pdf";
-    struct Cleanup {
-        const std::string& folder;
-        const std::string& path;
-        ~Cleanup() {
-            unlink(path.c_str());
-            rmdir(folder.c_str());
-        }
-    } cleanup{folder, path};
-    {
-        std::ofstream file(path, std::ios::binary);
-        file.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
-        if (!file.flush())
-            throw runfiles::Error(runfiles::Failure::WriteFailed, path, "cannot be written");
-    }
-    return runfiles::Document::Open(path);
 }
 
 // Sends one run's sheets as one job and waits for it; a job that stopped or is still waiting is
@@ -81,7 +49,7 @@ void PrintRun(printing::Connection& connection, const std::string& queue,
 }  // namespace
 
 void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out) {
-    runfiles::Document document = args.testBooklet ? OpenTestBooklet(args.options.perSide)
+    runfiles::Document document = args.testBooklet ? runfiles::OpenTestBooklet(args.options.perSide)
                                                    : runfiles::Document::Open(args.input);
     std::string name = args.testBooklet ? std::string("test booklet") : args.input;
 

@@ -57,6 +57,8 @@ check "the program does not link QtPdf" not program_needs libQt6Pdf
 check "the program does not link qpdf" not program_needs libqpdf
 check "the module links QtPdf" module_needs libQt6Pdf
 check "the module links qpdf" module_needs libqpdf
+check "the program does not link libcups" not program_needs libcups
+check "the module links libcups" module_needs libcups
 check "the entry is in share/applications/" test -f "$prefix/share/applications/$id.desktop"
 check "the metadata is in share/metainfo/" test -f "$prefix/share/metainfo/$id.metainfo.xml"
 check "the metadata launches the entry" grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo"

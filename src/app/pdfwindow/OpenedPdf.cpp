@@ -19,9 +19,16 @@ void OpenedPdf::setPerSide(int perSide) {
     emit changed();
 }
 
+void OpenedPdf::setPaper(const runfiles::PaperPath& paper) {
+    if (paper.reverseBacks == m_paper.reverseBacks && paper.turnBacks == m_paper.turnBacks) return;
+    m_paper = paper;
+    emit changed();
+}
+
 runfiles::Options OpenedPdf::options(runfiles::Output output) const {
     runfiles::Options options;
     options.perSide = m_perSide;
     options.output = output;
+    options.paper = m_paper;
     return options;
 }

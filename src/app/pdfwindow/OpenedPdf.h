@@ -26,15 +26,19 @@ public:
 
     int perSide() const { return m_perSide; }
     void setPerSide(int perSide);
+    // How the printer hands back the stack: applied to every sheet the window saves or prints.
+    const runfiles::PaperPath& paper() const { return m_paper; }
+    void setPaper(const runfiles::PaperPath& paper);
     runfiles::Plan plan() const { return runfiles::MakePlan(pageCount(), m_perSide); }
     runfiles::Options options(runfiles::Output output) const;
 
 signals:
-    // Another document, or none, or other pages per side.
+    // Another document, or none, or other pages per side, or another paper path.
     void changed();
 
 private:
     QString m_path;
     std::optional<runfiles::Document> m_document;
     int m_perSide = 2;
+    runfiles::PaperPath m_paper;
 };

@@ -8,6 +8,7 @@
 
 #include "DocumentSummary.h"
 #include "FailureText.h"
+#include "PrintSection.h"
 #include "SaveSection.h"
 #include "SheetPreview.h"
 
@@ -29,6 +30,8 @@ PdfWindow::PdfWindow() {
     addSection(QString::fromUtf8("Как выйдет из принтера"), m_preview);
     m_saves = new SaveSection(m_pdf);
     addSection(QString::fromUtf8("Файлы для печати"), m_saves);
+    m_print = new PrintSection(m_pdf);
+    addSection(QString::fromUtf8("Печать на принтере"), m_print);
     connect(m_preview, &SheetPreview::problem, this, &PdfWindow::showProblem);
     connect(m_saves, &SaveSection::problem, this, &PdfWindow::showProblem);
 }

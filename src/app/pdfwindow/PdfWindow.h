@@ -12,6 +12,7 @@ class QLabel;
 class QVBoxLayout;
 class SheetPreview;
 class SaveSection;
+class PrintSection;
 
 class PdfWindow : public QWidget, public IPdfWindow {
 public:
@@ -23,6 +24,7 @@ public:
     const OpenedPdf& pdf() const { return m_pdf; }
     SheetPreview* preview() const { return m_preview; }
     SaveSection* saves() const { return m_saves; }
+    PrintSection* printing() const { return m_print; }
     // The failure shown at the top of the window; empty when there is none.
     QString problem() const;
 
@@ -35,6 +37,7 @@ private:
     QLabel* m_problem;
     SheetPreview* m_preview;
     SaveSection* m_saves;
+    PrintSection* m_print;
 };
 
 // What the module hands the program; tests make the window this way too.

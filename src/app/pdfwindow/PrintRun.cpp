@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PrintRun.h"
+
+#include "page_size.h"
+#include "test_booklet.h"
+
+namespace {
+
+// How often the state shown is brought up to date while a job runs.
+constexpr auto StatusEvery = std::chrono::seconds(1);
+
+template <typename Work>
+PrintOutcome Guarded(Work work) {
+    PrintOutcome outcome;
+    try {
+        work();
+    } catch (const printing::Error& error) {
+        outcome.printError = error;
+    } catch (const runfiles::Error& error) {
+        outcome.fileError = error;
+    } catch (const std::exception& error) {
+        outcome.unexpected = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        outcome.unexpected = QStringLiteral("?");
+    }
+    return outcome;
+}
+
+void Follow(printing::Connection& connection, int job, std::stop_token stop,
+            const std::function<void(const printing::JobStatus&)>& onStatus) {
+    for (;;) {
+        onStatus(connection.Status(job));
+        try {
+            onStatus(connection.WaitUntilDone(job, StatusEvery, stop));
+            return;
+        } catch (const printing::Error& error) {
+            if (error.failure() == printing::Failure::TimedOut) continue;
+            if (error.failure() == printing::Failure::Stopped) {
+                try {
+                    connection.Cancel(job);
+                } catch (const printing::Error&) {
+                }
+            }
+            throw;
+        }
+    }
+}
+
+}  // namespace
+
+PrintOutcome ListPrinters(std::vector<printing::Printer>& printers) {
+    return Guarded(
+        [&] { printers = printing::Connection::Open({}, PrintServerTimeout).Printers(); });
+}
+
+PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
+                            const std::function<void(const printing::JobStatus&)>& onStatus) {
+    return Guarded([&] {
+        const runfiles::Document document = request.input.empty()
+                                                ? runfiles::OpenTestBooklet(request.options.perSide)
+                                                : runfiles::Document::Open(request.input);
+        std::string pdf = runfiles::RunBytes(document, request.options, request.run, request.sheet);
+        const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+        printing::Connection connection = printing::Connection::Open({}, PrintServerTimeout);
+        const std::string title =
+            request.title + (request.run == runfiles::Run::Front ? " — лицевые" : " — обороты");
+        const int job =
+            connection.Submit(request.printer, {title, std::move(pdf), sheet.width, sheet.height});
+        Follow(connection, job, stop, onStatus);
+    });
+}

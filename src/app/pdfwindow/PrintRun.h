@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The print server's side of the print section, run on a worker thread: the printers listed, and
+// one run sent and followed until the server says how it ended. Nothing here touches a widget;
+// every failure comes back in the outcome, none escapes the thread.
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "printing.h"
+#include "runfiles.h"
+
+// Short, so that a server that does not answer is reported within seconds (libcups may ask twice
+// before it gives up); a working server answers a window's request far sooner.
+inline constexpr std::chrono::seconds PrintServerTimeout{2};
+
+struct RunRequest {
+    std::string input;  // the PDF; empty for the test booklet
+    runfiles::Options options;
+    runfiles::Run run = runfiles::Run::Front;
+    int sheet = 0;  // 0: the whole run; 1..S: that sheet's side only
+    std::string printer;
+    std::string title;  // the document's name; the job's title adds which run it is
+};
+
+struct PrintOutcome {
+    std::optional<printing::Error> printError;
+    std::optional<runfiles::Error> fileError;
+    QString unexpected;  // what broke that neither library foresees
+    bool ok() const { return !printError && !fileError && unexpected.isEmpty(); }
+};
+
+// The printers, the default first.
+PrintOutcome ListPrinters(std::vector<printing::Printer>& printers);
+
+// Sends the run's sheets as one job and follows it; `onStatus` hears each state seen. A job that
+// stopped is cancelled, so that it cannot come out later when nobody expects it. Once `stop` is
+// requested the outcome is WaitStopped and the job goes on.
+PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
+                            const std::function<void(const printing::JobStatus&)>& onStatus);

@@ -1,0 +1,293 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PrintSection.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSpinBox>
+
+#include "OpenedPdf.h"
+#include "PrintTexts.h"
+#include "StackPicture.h"
+
+namespace {
+
+const char* PrinterKey = "printing/printer";
+const char* ReverseKey = "printing/reverseBacks";
+const char* TurnKey = "printing/turnBacks";
+
+QString RunLabel(const RunRequest& request) {
+    QString label =
+        QString::fromUtf8(request.run == runfiles::Run::Front ? "Лицевые стороны" : "Обороты");
+    if (request.sheet > 0) label += QString::fromUtf8(" листа %1").arg(request.sheet);
+    return label;
+}
+
+QPushButton* Button(const char* text, const char* name) {
+    auto* button = new QPushButton(QString::fromUtf8(text));
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+}  // namespace
+
+PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
+    m_printer = new QComboBox;
+    m_printer->setObjectName(QStringLiteral("printer"));
+    m_printer->setMinimumContentsLength(20);
+    m_refresh = Button("Обновить", "refreshPrinters");
+    m_reverse = new QCheckBox(QString::fromUtf8("Обороты в обратном порядке"));
+    m_reverse->setObjectName(QStringLiteral("reverseBacks"));
+    m_turn = new QCheckBox(QString::fromUtf8("Обороты повёрнуты на 180°"));
+    m_turn->setObjectName(QStringLiteral("turnBacks"));
+    const QString paperHint = QString::fromUtf8(
+        "Как принтер возвращает стопку; какие нужны, покажет тестовая брошюра. Действует и на "
+        "сохраняемые листы.");
+    m_reverse->setToolTip(paperHint);
+    m_turn->setToolTip(paperHint);
+    m_fronts = Button("Печатать лицевые", "printFronts");
+    m_backs = Button("Печатать обороты", "printBacks");
+
+    m_instruction = new QWidget;
+    m_instruction->setObjectName(QStringLiteral("instruction"));
+    auto* instructionText = new QLabel(QString::fromUtf8(
+        "Когда все листы выйдут, положите стопку обратно в лоток как есть, не переворачивая, "
+        "затем нажмите «Печатать обороты»."));
+    instructionText->setWordWrap(true);
+    auto* instructionRow = new QHBoxLayout(m_instruction);
+    instructionRow->setContentsMargins(0, 0, 0, 0);
+    instructionRow->addWidget(new StackPicture);
+    instructionRow->addWidget(instructionText, 1);
+    m_instruction->hide();
+
+    m_status = new QLabel;
+    m_status->setObjectName(QStringLiteral("printStatus"));
+    m_status->setWordWrap(true);
+    m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_again = Button("Отправить снова", "sendAgain");
+    m_again->hide();
+    m_testBooklet = Button("Тестовая брошюра", "printTestBooklet");
+    m_testBooklet->setToolTip(QString::fromUtf8(
+        "Печатает две страницы-пробы тем же путём: по ним видно, какие настройки обратной стороны "
+        "нужны принтеру"));
+    m_sheet = new QSpinBox;
+    m_sheet->setObjectName(QStringLiteral("reprintSheet"));
+    m_sheet->setMinimum(1);
+    m_reprint = Button("Перепечатать лист", "reprint");
+    m_reprint->setToolTip(QString::fromUtf8("Обе стороны одного испорченного листа"));
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    auto* printerRow = new QHBoxLayout;
+    printerRow->addWidget(new QLabel(QString::fromUtf8("Принтер:")));
+    printerRow->addWidget(m_printer, 1);
+    printerRow->addWidget(m_refresh);
+    grid->addLayout(printerRow, 0, 0, 1, 2);
+    grid->addWidget(m_reverse, 1, 0, 1, 2);
+    grid->addWidget(m_turn, 2, 0, 1, 2);
+    grid->addWidget(m_fronts, 3, 0);
+    grid->addWidget(m_backs, 3, 1);
+    grid->addWidget(m_instruction, 4, 0, 1, 2);
+    grid->addWidget(m_status, 5, 0, 1, 2);
+    grid->addWidget(m_again, 6, 0);
+    auto* sheetRow = new QHBoxLayout;
+    sheetRow->addWidget(new QLabel(QString::fromUtf8("Лист")));
+    sheetRow->addWidget(m_sheet);
+    sheetRow->addWidget(m_reprint, 1);
+    grid->addLayout(sheetRow, 7, 0);
+    grid->addWidget(m_testBooklet, 7, 1);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+
+    const QSettings settings;
+    m_reverse->setChecked(settings.value(QString::fromLatin1(ReverseKey), false).toBool());
+    m_turn->setChecked(settings.value(QString::fromLatin1(TurnKey), false).toBool());
+    m_pdf.setPaper({m_reverse->isChecked(), m_turn->isChecked()});
+
+    connect(m_refresh, &QPushButton::clicked, this, &PrintSection::listPrinters);
+    connect(m_printer, &QComboBox::activated, this, [this] {
+        QSettings().setValue(QString::fromLatin1(PrinterKey), m_printer->currentData());
+    });
+    connect(m_reverse, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
+    connect(m_turn, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
+    connect(m_fronts, &QPushButton::clicked, this, &PrintSection::printFronts);
+    connect(m_backs, &QPushButton::clicked, this, &PrintSection::printBacks);
+    connect(m_again, &QPushButton::clicked, this, &PrintSection::sendAgain);
+    connect(m_testBooklet, &QPushButton::clicked, this, &PrintSection::printTestBooklet);
+    connect(m_reprint, &QPushButton::clicked, this, [this] { reprintSheet(m_sheet->value()); });
+    connect(&m_pdf, &OpenedPdf::changed, this, &PrintSection::refresh);
+    refresh();
+}
+
+// The threads stop and join in the members' destructors; nothing they post arrives afterwards,
+// as Qt drops the events of an object that is gone.
+PrintSection::~PrintSection() = default;
+
+void PrintSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_listed) listPrinters();
+}
+
+void PrintSection::rememberPaper() {
+    m_pdf.setPaper({m_reverse->isChecked(), m_turn->isChecked()});
+    QSettings settings;
+    settings.setValue(QString::fromLatin1(ReverseKey), m_reverse->isChecked());
+    settings.setValue(QString::fromLatin1(TurnKey), m_turn->isChecked());
+}
+
+void PrintSection::listPrinters() {
+    if (m_listing) return;
+    m_listed = true;
+    m_listing = true;
+    m_status->setText(QString::fromUtf8("Ищутся принтеры…"));
+    refresh();
+    m_lister = std::jthread([this] {
+        std::vector<printing::Printer> printers;
+        const PrintOutcome outcome = ListPrinters(printers);
+        QMetaObject::invokeMethod(
+            this, [this, printers, outcome] { showPrinters(printers, outcome); },
+            Qt::QueuedConnection);
+    });
+}
+
+void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
+                                const PrintOutcome& outcome) {
+    m_listing = false;
+    const QString remembered = QSettings().value(QString::fromLatin1(PrinterKey)).toString();
+    m_printer->clear();
+    for (const printing::Printer& printer : printers) {
+        const QString name = QString::fromStdString(printer.name);
+        QString shown =
+            printer.description.empty() ? name : QString::fromStdString(printer.description);
+        if (printer.isDefault) shown += QString::fromUtf8(" (по умолчанию)");
+        m_printer->addItem(shown, name);
+        m_printer->setItemData(m_printer->count() - 1, name, Qt::ToolTipRole);
+    }
+    const int index = m_printer->findData(remembered);
+    m_printer->setCurrentIndex(index >= 0 ? index : 0);
+    if (!outcome.ok())
+        m_status->setText(PrintFailureText(outcome));
+    else if (printers.empty())
+        m_status->setText(QString::fromUtf8("На сервере печати нет ни одного принтера."));
+    else if (!m_busy)
+        m_status->clear();
+    refresh();
+    emit printersListed(outcome.ok());
+}
+
+void PrintSection::refresh() {
+    const bool idle = !m_busy && m_printer->count() > 0;
+    const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
+    m_printer->setEnabled(!m_busy && !m_listing);
+    m_refresh->setEnabled(!m_busy && !m_listing);
+    m_reverse->setEnabled(!m_busy);
+    m_turn->setEnabled(!m_busy);
+    m_fronts->setEnabled(idle && m_pdf.isOpen());
+    m_backs->setEnabled(idle && m_stage == Stage::AwaitingBacks);
+    m_testBooklet->setEnabled(idle);
+    m_sheet->setMaximum(std::max(sheets, 1));
+    m_sheet->setEnabled(idle && sheets > 0);
+    m_reprint->setEnabled(idle && sheets > 0);
+    m_again->setVisible(m_failed.has_value() && !m_busy);
+    m_again->setEnabled(idle);
+}
+
+void PrintSection::printFronts() {
+    if (m_pdf.isOpen())
+        startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), 0);
+}
+
+void PrintSection::printTestBooklet() { startFronts({}, QString::fromUtf8("Тестовая брошюра"), 0); }
+
+void PrintSection::reprintSheet(int sheet) {
+    if (m_pdf.isOpen())
+        startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), sheet);
+}
+
+void PrintSection::startFronts(const std::string& input, const QString& name, int sheet) {
+    RunRequest request;
+    request.input = input;
+    request.options = m_pdf.options(runfiles::Output::Sheets);
+    request.run = runfiles::Run::Front;
+    request.sheet = sheet;
+    request.title = name.toStdString();
+    m_stage = Stage::Fronts;
+    start(request);
+}
+
+void PrintSection::printBacks() {
+    if (m_stage != Stage::AwaitingBacks) return;
+    RunRequest request = m_running;  // the same document and settings as its fronts
+    request.run = runfiles::Run::Back;
+    m_stage = Stage::Backs;
+    start(request);
+}
+
+void PrintSection::sendAgain() {
+    if (!m_failed) return;
+    const RunRequest request = *m_failed;
+    m_stage = request.run == runfiles::Run::Front ? Stage::Fronts : Stage::Backs;
+    start(request);
+}
+
+void PrintSection::start(const RunRequest& given) {
+    if (m_busy || m_printer->count() == 0) return;
+    RunRequest request = given;
+    request.printer = m_printer->currentData().toString().toStdString();
+    m_running = request;
+    m_failed.reset();
+    m_busy = true;
+    m_instruction->hide();
+    m_status->setText(QString::fromUtf8("%1: отправляются на «%2»…")
+                          .arg(RunLabel(request), QString::fromStdString(request.printer)));
+    refresh();
+    m_follower = std::jthread([this, request](std::stop_token stop) {
+        const PrintOutcome outcome =
+            PrintAndFollow(request, stop, [this](const printing::JobStatus& status) {
+                QMetaObject::invokeMethod(
+                    this, [this, status] { showState(status); }, Qt::QueuedConnection);
+            });
+        QMetaObject::invokeMethod(
+            this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void PrintSection::showState(const printing::JobStatus& status) {
+    if (!m_busy) return;
+    m_status->setText(QString::fromUtf8("%1, задание %2: %3")
+                          .arg(RunLabel(m_running))
+                          .arg(status.id)
+                          .arg(JobStateText(status)));
+}
+
+void PrintSection::ended(const PrintOutcome& outcome) {
+    m_busy = false;
+    const QString label = RunLabel(m_running);
+    if (!outcome.ok()) {
+        m_failed = m_running;
+        // The fronts go again from the start; failed backs wait for the backs again.
+        m_stage = m_running.run == runfiles::Run::Front ? Stage::Idle : Stage::AwaitingBacks;
+        m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
+        m_status->setText(
+            QString::fromUtf8("%1 не напечатаны. %2").arg(label, PrintFailureText(outcome)));
+    } else if (m_running.run == runfiles::Run::Front) {
+        m_stage = Stage::AwaitingBacks;
+        m_instruction->show();
+        m_status->setText(
+            QString::fromUtf8("%1 переданы принтеру. Сервер печати говорит «выполнено», когда "
+                              "отдал задание принтеру, а не когда вышла бумага.")
+                .arg(label));
+    } else {
+        m_stage = Stage::Idle;
+        m_status->setText(QString::fromUtf8("%1 переданы принтеру; печать окончена, когда выйдет "
+                                            "последний лист.")
+                              .arg(label));
+    }
+    refresh();
+    emit runEnded(outcome.ok());
+}

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PrintTexts.h"
+
+#include "FailureText.h"
+
+namespace {
+
+const char* Sentence(printing::Failure failure) {
+    using printing::Failure;
+    switch (failure) {
+        case Failure::NoServer:
+            return "Сервер печати не отвечает. Проверьте, что служба печати запущена.";
+        case Failure::NoSuchPrinter:
+            return "Такого принтера нет на сервере печати. Обновите список принтеров.";
+        case Failure::NotAccepting: return "Принтер сейчас не принимает заданий.";
+        case Failure::NotAllowed:
+            return "Сервер печати не разрешил печать: нужен пароль или нет прав.";
+        case Failure::Refused: return "Сервер печати не принял задание.";
+        case Failure::Stopped:
+            return "Печать остановилась на сервере печати; задание снято, чтобы оно не вышло "
+                   "позже неожиданно.";
+        case Failure::Cancelled: return "Задание отменено.";
+        case Failure::Aborted: return "Система печати не смогла напечатать задание.";
+        case Failure::TimedOut: return "Задание не закончилось за отведённое время.";
+        case Failure::WaitStopped: return "Слежение за заданием прекращено.";
+    }
+    return "Печать не удалась.";
+}
+
+}  // namespace
+
+QString JobStateText(const printing::JobStatus& status) {
+    using printing::JobState;
+    switch (status.state) {
+        case JobState::Pending:
+            return status.queueStopped
+                       ? QString::fromUtf8("ждёт: принтер остановлен на сервере печати")
+                       : QString::fromUtf8("ждёт своей очереди");
+        case JobState::Held: return QString::fromUtf8("задержано на сервере печати");
+        case JobState::Processing: return QString::fromUtf8("печатается");
+        case JobState::Stopped: return QString::fromUtf8("остановлено");
+        case JobState::Cancelled: return QString::fromUtf8("отменено");
+        case JobState::Aborted: return QString::fromUtf8("прервано системой печати");
+        case JobState::Completed:
+            return QString::fromUtf8("передано принтеру (листы могут ещё выходить)");
+    }
+    return {};
+}
+
+QString PrintFailureText(const PrintOutcome& outcome) {
+    if (outcome.fileError) return FailureText(*outcome.fileError);
+    if (!outcome.printError)
+        return QString::fromUtf8("Печать не удалась: %1").arg(outcome.unexpected);
+    QString text = QString::fromUtf8(Sentence(outcome.printError->failure()));
+    const std::string& detail = outcome.printError->detail();
+    if (!detail.empty())
+        text += QString::fromUtf8(" Ответ сервера печати: %1").arg(QString::fromStdString(detail));
+    return text;
+}

@@ -1,0 +1,344 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The PDF window's printing against the private print server (queues alpha, zulu and held): the
+// printers, both runs with the stack put back between them, a cancelled job sent again, a server
+// that does not answer, a window closed while a job is followed, and what it remembers.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <memory>
+
+#include "PdfWindow.h"
+#include "PrintSection.h"
+#include "QStringPrinting.h"
+#include "SaveSection.h"
+#include "printing_test_support.h"
+
+namespace {
+
+using printing_test::PageTexts;
+using printing_test::RunProgram;
+
+// A job goes through the server's filters; a slow machine may take a while.
+constexpr int JobWait = 60000;
+
+std::string Printed(const char* queue) {
+    return printing_test::PrivateCupsDir() + "/printed/" + queue + ".pdf";
+}
+
+class WindowPrinting : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        QCoreApplication::setOrganizationName(QStringLiteral("booklet-tests"));
+        QCoreApplication::setApplicationName(QStringLiteral("pdfwindow-print"));
+        QSettings::setDefaultFormat(QSettings::IniFormat);
+    }
+    void SetUp() override {
+        ASSERT_FALSE(printing_test::PrivateCupsDir().empty()) << "run under with_private_cups.sh";
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder.filePath("settings"));
+        ASSERT_EQ(RunProgram({"lpadmin", "-d", "zulu"}), 0);
+        ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=no-hold"}), 0);
+        OpenWindow();
+    }
+    void TearDown() override { RunProgram({"cancel", "-a"}); }
+
+    // A new window, shown, its printers listed.
+    void OpenWindow() {
+        window = std::make_unique<PdfWindow>();
+        QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+        window->show();
+        ASSERT_TRUE(listed.wait(20000)) << "no printer list";
+        ASSERT_TRUE(listed.at(0).at(0).toBool()) << Shown("printStatus").toStdString();
+    }
+    // A PDF of `pages` pages, each saying "page N" as text.
+    QString OpenPdf(int pages) {
+        std::vector<std::string> texts;
+        for (int page = 1; page <= pages; ++page) texts.push_back("page " + std::to_string(page));
+        const QString path = folder.filePath(QStringLiteral("doc.pdf"));
+        QFile file(path);
+        const std::string bytes = printing_test::MakePdf(texts, 595, 842);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), qint64(bytes.size()));
+        file.close();
+        window->Open(path);
+        return path;
+    }
+    template <typename T = QWidget>
+    T* Child(const char* name) const {
+        T* child = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+    QString Shown(const char* name) const { return Child<QLabel>(name)->text(); }
+    void ChoosePrinter(const char* queue) {
+        auto* printers = Child<QComboBox>("printer");
+        const int index = printers->findData(QString::fromLatin1(queue));
+        ASSERT_GE(index, 0) << queue;
+        printers->setCurrentIndex(index);
+        emit printers->activated(index);
+    }
+    // Clicks `button` and waits for the run it starts to end; whether it reached the printer.
+    bool RunAndWait(const char* button) {
+        QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+        Child<QPushButton>(button)->click();
+        EXPECT_TRUE(window->printing()->busy());
+        if (!ended.wait(JobWait)) {
+            ADD_FAILURE() << "the run did not end; shown: " << Shown("printStatus").toStdString();
+            return false;
+        }
+        return ended.at(0).at(0).toBool();
+    }
+    bool WaitForStatus(const char* words) {
+        const QString expected = QString::fromUtf8(words);
+        QElapsedTimer timer;
+        timer.start();
+        while (!Shown("printStatus").contains(expected) && timer.elapsed() < JobWait)
+            QTest::qWait(50);
+        return Shown("printStatus").contains(expected);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<PdfWindow> window;
+};
+
+TEST_F(WindowPrinting, ListsThePrintersTheDefaultFirst) {
+    auto* printers = Child<QComboBox>("printer");
+    QStringList ours;  // a machine may find other printers on its network
+    for (int i = 0; i < printers->count(); ++i)
+        if (QStringList{"alpha", "held", "zulu"}.contains(printers->itemData(i).toString()))
+            ours << printers->itemData(i).toString();
+    EXPECT_EQ(ours, (QStringList{"zulu", "alpha", "held"}));
+    EXPECT_EQ(printers->itemData(0).toString(), "zulu");
+    EXPECT_TRUE(printers->itemText(0).contains(QString::fromUtf8("по умолчанию")));
+    EXPECT_EQ(printers->currentIndex(), 0);
+}
+
+// What reaches the printer: the first printed side of each run, as pdftotext reads it. Eight
+// pages, two per side: sheet 1 is 8|1 over 2|7, sheet 2 is 6|3 over 4|5; the backs come last
+// sheet first unless the printer reverses them itself.
+struct RunCase {
+    const char* name;
+    int sheet;  // 0: the whole run
+    bool reverseBacks;
+    std::size_t sides;
+    std::vector<std::string> firstFront, firstBack;
+};
+
+void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
+
+class BothRuns : public WindowPrinting, public testing::WithParamInterface<RunCase> {};
+
+TEST_P(BothRuns, FrontsThenTheStackPutBackThenBacks) {
+    const RunCase& c = GetParam();
+    OpenPdf(8);
+    Child<QCheckBox>("reverseBacks")->setChecked(c.reverseBacks);
+    ChoosePrinter("alpha");
+    auto* backs = Child<QPushButton>("printBacks");
+    auto* instruction = Child("instruction");
+    EXPECT_FALSE(backs->isEnabled());
+    EXPECT_FALSE(instruction->isVisible());
+
+    if (c.sheet == 0) {
+        ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    } else {
+        QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+        window->printing()->reprintSheet(c.sheet);
+        ASSERT_TRUE(ended.wait(JobWait));
+        ASSERT_TRUE(ended.at(0).at(0).toBool()) << Shown("printStatus").toStdString();
+    }
+    std::vector<std::string> pages = PageTexts(Printed("alpha"));
+    ASSERT_EQ(pages.size(), c.sides);
+    for (const std::string& text : c.firstFront)
+        EXPECT_NE(pages[0].find(text), std::string::npos) << pages[0];
+    // Between the runs: the instruction, and the backs may go.
+    EXPECT_TRUE(instruction->isVisible());
+    EXPECT_TRUE(backs->isEnabled());
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("переданы принтеру")));
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("а не когда вышла бумага")));
+
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    pages = PageTexts(Printed("alpha"));
+    ASSERT_EQ(pages.size(), c.sides);
+    for (const std::string& text : c.firstBack)
+        EXPECT_NE(pages[0].find(text), std::string::npos) << pages[0];
+    EXPECT_FALSE(instruction->isVisible());
+    EXPECT_FALSE(backs->isEnabled());
+    EXPECT_FALSE(Child("sendAgain")->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PdfWindow, BothRuns,
+    testing::Values(RunCase{"WholeRun", 0, false, 2, {"page 8", "page 1"}, {"page 4", "page 5"}},
+                    RunCase{
+                        "BacksReversed", 0, true, 2, {"page 8", "page 1"}, {"page 2", "page 7"}},
+                    RunCase{"OneSheet", 2, false, 1, {"page 6", "page 3"}, {"page 4", "page 5"}}),
+    [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
+
+TEST_F(WindowPrinting, TheTestBookletGoesThroughTheSamePath) {
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printTestBooklet")) << Shown("printStatus").toStdString();
+    EXPECT_EQ(PageTexts(Printed("alpha")).size(), 2u);  // 8 pages, 2 per side, 2 sheets
+    EXPECT_TRUE(Child("instruction")->isVisible());
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    EXPECT_EQ(PageTexts(Printed("alpha")).size(), 2u);
+}
+
+TEST_F(WindowPrinting, ACancelledJobIsReportedWithTheServersReasonAndCanGoAgain) {
+    OpenPdf(4);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
+    ChoosePrinter("held");
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printFronts")->click();
+    // The state is shown while the job waits, and the window goes on meanwhile.
+    ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
+    EXPECT_FALSE(Child<QPushButton>("printFronts")->isEnabled());
+    ASSERT_EQ(RunProgram({"cancel", "-a", "held"}), 0);
+    ASSERT_TRUE(ended.wait(JobWait));
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    const QString shown = Shown("printStatus");
+    EXPECT_TRUE(
+        shown.contains(QString::fromUtf8("Лицевые стороны не напечатаны. Задание отменено.")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("processing-to-stop-point"))) << shown.toStdString();
+    EXPECT_TRUE(Child("sendAgain")->isVisible());
+    EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
+
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=no-hold"}), 0);
+    ASSERT_TRUE(RunAndWait("sendAgain")) << Shown("printStatus").toStdString();
+    EXPECT_EQ(PageTexts(Printed("held")).size(), 1u);
+    EXPECT_FALSE(Child("sendAgain")->isVisible());
+    EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+}
+
+TEST_F(WindowPrinting, AWindowClosedWhileAJobIsFollowedStopsFollowingIt) {
+    OpenPdf(4);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
+    ChoosePrinter("held");
+    Child<QPushButton>("printFronts")->click();
+    ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
+    window.reset();  // stops the wait and joins the thread; nothing it posts arrives afterwards
+    QTest::qWait(200);
+    QCoreApplication::processEvents();
+}
+
+TEST_F(WindowPrinting, RemembersThePrinterAndThePaperPath) {
+    ChoosePrinter("alpha");
+    Child<QCheckBox>("reverseBacks")->setChecked(true);
+    Child<QCheckBox>("turnBacks")->setChecked(true);
+    OpenWindow();
+    EXPECT_EQ(Child<QComboBox>("printer")->currentData().toString(), "alpha");
+    EXPECT_TRUE(Child<QCheckBox>("reverseBacks")->isChecked());
+    EXPECT_TRUE(Child<QCheckBox>("turnBacks")->isChecked());
+    EXPECT_TRUE(window->pdf().paper().reverseBacks);
+    EXPECT_TRUE(window->pdf().paper().turnBacks);
+
+    Child<QCheckBox>("turnBacks")->setChecked(false);
+    OpenWindow();
+    EXPECT_TRUE(Child<QCheckBox>("reverseBacks")->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>("turnBacks")->isChecked());
+}
+
+TEST_F(WindowPrinting, ThePaperPathReachesTheSavedSheets) {
+    OpenPdf(8);
+    for (const bool reverse : {false, true}) {
+        Child<QCheckBox>("reverseBacks")->setChecked(reverse);
+        const runfiles::OutputNames names{folder.filePath("s.front.pdf").toStdString(),
+                                          folder.filePath("s.back.pdf").toStdString()};
+        QSignalSpy saved(window->saves(), &SaveSection::saved);
+        window->saves()->save(runfiles::Output::Sheets, names, runfiles::Overwrite::Yes);
+        ASSERT_TRUE(saved.wait(20000));
+        ASSERT_TRUE(saved.at(0).at(0).toBool()) << window->problem().toStdString();
+        const std::vector<std::string> backs = PageTexts(names.back);
+        ASSERT_EQ(backs.size(), 2u);
+        EXPECT_NE(backs[0].find(reverse ? "page 2" : "page 4"), std::string::npos)
+            << "reversed: " << reverse << "\n"
+            << backs[0];
+    }
+}
+
+// A socket that takes connections into its backlog and never answers.
+class SilentSocket {
+public:
+    explicit SilentSocket(const std::string& path) : FFd(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bind(FFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(FFd, 16);
+    }
+    ~SilentSocket() { close(FFd); }
+
+private:
+    int FFd;
+};
+
+struct NoServerCase {
+    const char* name;
+    bool silent;  // a socket that never answers, else nothing at the path at all
+};
+
+void PrintTo(const NoServerCase& c, std::ostream* out) { *out << c.name; }
+
+class NoServer : public WindowPrinting, public testing::WithParamInterface<NoServerCase> {};
+
+TEST_P(NoServer, IsReportedWithinSecondsAndTheWindowGoesOn) {
+    const std::string path = folder.filePath("cups.sock").toStdString();
+    std::unique_ptr<SilentSocket> socket;
+    if (GetParam().silent) socket = std::make_unique<SilentSocket>(path);
+    const QByteArray saved = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QByteArray::fromStdString(path));
+
+    int ticks = 0;  // the window's event loop runs while the server is asked
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+    QElapsedTimer timer;
+    timer.start();
+    window->printing()->listPrinters();
+    const bool came = listed.wait(20000);
+    const qint64 took = timer.elapsed();
+    qputenv("CUPS_SERVER", saved);
+
+    ASSERT_TRUE(came);
+    EXPECT_FALSE(listed.at(0).at(0).toBool());
+    EXPECT_LT(took, 10000) << "the connection's timeout is a few seconds";
+    if (GetParam().silent) {
+        EXPECT_GT(ticks, 10);
+    }
+    EXPECT_TRUE(Shown("printStatus").startsWith(QString::fromUtf8("Сервер печати не отвечает.")))
+        << Shown("printStatus").toStdString();
+    EXPECT_FALSE(Child<QPushButton>("printFronts")->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(PdfWindow, NoServer,
+                         testing::Values(NoServerCase{"NothingListens", false},
+                                         NoServerCase{"SilentServer", true}),
+                         [](const testing::TestParamInfo<NoServerCase>& info) {
+                             return info.param.name;
+                         });
+
+TEST_F(WindowPrinting, ScreenshotBetweenTheRunsIsWrittenForReview) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    QTest::qWait(100);  // the window takes its new size from the event loop
+    EXPECT_TRUE(window->grab().save(QStringLiteral(SCREENSHOT_DIR "/pdf-window-print.png")));
+}
+
+}  // namespace
