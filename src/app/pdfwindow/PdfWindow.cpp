@@ -3,6 +3,7 @@
 
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -15,32 +16,43 @@
 PdfWindow::PdfWindow() {
     setObjectName(QStringLiteral("PdfWindow"));
     setWindowTitle(QString::fromUtf8("Документ PDF"));
-    m_layout = new QVBoxLayout(this);
-    m_layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_problem = new QLabel;
     m_problem->setObjectName(QStringLiteral("problem"));
     m_problem->setWordWrap(true);
     m_problem->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_problem->hide();
-    m_layout->addWidget(m_problem);
+    layout->addWidget(m_problem);
 
-    addSection(QString::fromUtf8("Документ"), new DocumentSummary(m_pdf));
+    // Two columns, what the document is on the left and what to do with it on the right, so that
+    // the window fits a laptop's screen.
+    auto* columns = new QHBoxLayout;
+    auto* seen = new QVBoxLayout;
+    auto* done = new QVBoxLayout;
+    columns->addLayout(seen);
+    columns->addLayout(done);
+    layout->addLayout(columns);
+
+    addSection(seen, QString::fromUtf8("Документ"), new DocumentSummary(m_pdf));
     m_preview = new SheetPreview(m_pdf);
-    addSection(QString::fromUtf8("Как выйдет из принтера"), m_preview);
+    addSection(seen, QString::fromUtf8("Как выйдет из принтера"), m_preview);
     m_saves = new SaveSection(m_pdf);
-    addSection(QString::fromUtf8("Файлы для печати"), m_saves);
+    addSection(done, QString::fromUtf8("Файлы для печати"), m_saves);
     m_print = new PrintSection(m_pdf);
-    addSection(QString::fromUtf8("Печать на принтере"), m_print);
+    addSection(done, QString::fromUtf8("Печать на принтере"), m_print);
+    seen->addStretch();
+    done->addStretch();
     connect(m_preview, &SheetPreview::problem, this, &PdfWindow::showProblem);
     connect(m_saves, &SaveSection::problem, this, &PdfWindow::showProblem);
 }
 
-void PdfWindow::addSection(const QString& title, QWidget* section) {
+void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* section) {
     auto* box = new QGroupBox(title);
     auto* inside = new QVBoxLayout(box);
     inside->addWidget(section);
-    m_layout->addWidget(box);
+    column->addWidget(box);
 }
 
 int PdfWindow::Open(const QString& path) {

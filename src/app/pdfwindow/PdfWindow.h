@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window of an opened PDF: what went wrong, if anything, then the document, its sheets and
-// the ways to save its runs, one section each below the other. A section reads the shared
+// the ways to save and print its runs, one section each, in two columns. A section reads the shared
 // OpenedPdf and reports its failures through its problem signal.
 #include <QWidget>
 
@@ -29,11 +29,10 @@ public:
     QString problem() const;
 
 private:
-    void addSection(const QString& title, QWidget* section);
+    void addSection(QVBoxLayout* column, const QString& title, QWidget* section);
     void showProblem(const QString& text);
 
     OpenedPdf m_pdf;
-    QVBoxLayout* m_layout;
     QLabel* m_problem;
     SheetPreview* m_preview;
     SaveSection* m_saves;
