@@ -79,6 +79,7 @@ if [ -n "$deb" ]; then
   check "the package depends on the fonts: $depends" depends_on "$depends" fonts-liberation
   check "the package depends on QtPdf: $depends" depends_on "$depends" libqt6pdf6
   check "the package depends on qpdf: $depends" depends_on "$depends" 'libqpdf[0-9]+'
+  check "the package depends on libcups: $depends" depends_on "$depends" libcups2
   check "the package holds the module under /usr" test -f "$work/unpacked/usr/${libdir}/booklet-planner/booklet-pdf.so"
 else
   failed=$((failed + 1))
