@@ -18,32 +18,32 @@
 
 namespace runfiles_test {
 
-std::vector<PageSpec> SamePages(int count, PageSpec page) {
-    return std::vector<PageSpec>(static_cast<std::size_t>(count), page);
+std::vector<PageShape> SamePages(int count, PageShape page) {
+    return std::vector<PageShape>(static_cast<std::size_t>(count), page);
 }
 
-void WritePdf(const std::string& path, const std::vector<PageSpec>& pages, Lock lock) {
+void WritePdf(const std::string& path, const std::vector<PageShape>& pages, Lock lock) {
     QPDF pdf;
     pdf.emptyPDF();
     QPDFObjectHandle font = pdf.makeIndirectObject(QPDFObjectHandle::parse(
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"));
     QPDFPageDocumentHelper document(pdf);
     int number = 0;
-    for (const PageSpec& spec : pages) {
+    for (const PageShape& shape : pages) {
         ++number;
         std::ostringstream content;
         // Off centre both ways, so that a page drawn turned shows it.
-        content << "BT /F1 20 Tf " << spec.width / 4 << ' ' << spec.height * 0.7 << " Td ("
+        content << "BT /F1 20 Tf " << shape.width / 4 << ' ' << shape.height * 0.7 << " Td ("
                 << number << ") Tj ET\n";
         QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
-            "<< /Type /Page /MediaBox [0 0 " + std::to_string(spec.width) + ' ' +
-            std::to_string(spec.height) + "] /Rotate " + std::to_string(spec.rotate) + " >>"));
+            "<< /Type /Page /MediaBox [0 0 " + std::to_string(shape.width) + ' ' +
+            std::to_string(shape.height) + "] /Rotate " + std::to_string(shape.rotate) + " >>"));
         QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
         QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
         fonts.replaceKey("/F1", font);
         resources.replaceKey("/Font", fonts);
         page.replaceKey("/Resources", resources);
-        if (spec.twoContentStreams) {
+        if (shape.twoContentStreams) {
             const std::string text = content.str();
             const std::size_t half = text.find(" Td ");
             page.replaceKey(

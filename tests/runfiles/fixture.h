@@ -8,7 +8,7 @@
 namespace runfiles_test {
 
 // A page whose only text is its own number, in a standard font, so that pdftotext reads it.
-struct PageSpec {
+struct PageShape {
     double width = 200;
     double height = 300;
     int rotate = 0;
@@ -17,8 +17,8 @@ struct PageSpec {
 
 enum class Lock { None, UserPassword, OwnerPasswordOnly };
 
-std::vector<PageSpec> SamePages(int count, PageSpec page = {});
-void WritePdf(const std::string& path, const std::vector<PageSpec>& pages, Lock lock = Lock::None);
+std::vector<PageShape> SamePages(int count, PageShape page = {});
+void WritePdf(const std::string& path, const std::vector<PageShape>& pages, Lock lock = Lock::None);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 

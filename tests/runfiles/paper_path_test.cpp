@@ -126,7 +126,7 @@ std::optional<std::vector<int>> Fold(const std::vector<PhysicalSheet>& sheets, i
 
 struct FoldCase {
     const char* name;
-    PageSpec page;
+    PageShape page;
     int perSide;
     int pages;  // whole sheets, at least two, so that the order of the backs matters
     int columns;

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, RunFileOrder, ::testing::ValuesIn(kOrders),
 // Every page keeps its own size and turn; blanks take the last page's.
 TEST(RunFilePages, KeepSizesAndRotation) {
     TempFolder folder;
-    const std::vector<PageSpec> pages = {{200, 300, 0},   {420, 595, 0},   {300, 200, 90, true},
+    const std::vector<PageShape> pages = {{200, 300, 0},   {420, 595, 0},   {300, 200, 90, true},
                                          {250, 250, 180}, {612, 792, 270}, {150, 400, 0}};
     WritePdf(folder / "in.pdf", pages);
     const Document document = Document::Open(folder / "in.pdf");
@@ -78,7 +78,7 @@ TEST(RunFilePages, KeepSizesAndRotation) {
         std::vector<PageSize> expected;
         for (const auto& sheet : booklet::RunSides(8, 0, side)) {
             for (const int n : sheet) {
-                const PageSpec& page = pages[static_cast<std::size_t>(std::min(n, 6) - 1)];
+                const PageShape& page = pages[static_cast<std::size_t>(std::min(n, 6) - 1)];
                 expected.push_back({page.width, page.height, page.rotate});
             }
         }

@@ -19,7 +19,7 @@ using runfiles::Output;
 using runfiles::Run;
 using namespace runfiles_test;
 
-constexpr PageSpec kPortrait{595, 842, 0};
+constexpr PageShape kPortrait{595, 842, 0};
 
 struct Word {
     int number;
@@ -39,11 +39,11 @@ std::vector<Word> WordsOnPage(const std::string& pdf, int page, double pageHeigh
     }
     return words;
 }
-constexpr PageSpec kLandscape{842, 595, 0};
+constexpr PageShape kLandscape{842, 595, 0};
 
 struct GridCase {
     const char* name;
-    PageSpec firstPage;
+    PageShape firstPage;
     int perSide;
     double sheetWidth;
     double sheetHeight;
@@ -60,7 +60,7 @@ class SheetCells : public ::testing::TestWithParam<GridCase> {};
 TEST_P(SheetCells, HoldTheRunInReadingOrder) {
     const GridCase& c = GetParam();
     TempFolder folder;
-    std::vector<PageSpec> pages = SamePages(21, c.firstPage);
+    std::vector<PageShape> pages = SamePages(21, c.firstPage);
     WritePdf(folder / "in.pdf", pages);
     const Document document = Document::Open(folder / "in.pdf");
     const Options options{c.perSide, Output::Sheets, {}};
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(FirstPages, SheetCells, ::testing::ValuesIn(kGrids),
 // Pages of other sizes and turns are scaled to fit their cells whole, and keep their shape.
 TEST(SheetCellsMixed, EachPageFitsItsCellWithItsOwnShape) {
     TempFolder folder;
-    const std::vector<PageSpec> pages = {
+    const std::vector<PageShape> pages = {
         kPortrait,     {842, 595, 0},   {300, 300, 0, true}, {595, 842, 90, true},
         {200, 900, 0}, {612, 792, 180}, kPortrait,           {400, 300, 270}};
     WritePdf(folder / "in.pdf", pages);
@@ -126,7 +126,7 @@ TEST(SheetCellsMixed, EachPageFitsItsCellWithItsOwnShape) {
         EXPECT_EQ(words.size(), sheets[0].pages.size());
         for (const Placed& p : sheets[0].pages) {
             SCOPED_TRACE("page " + std::to_string(p.number));
-            const PageSpec& page = pages[static_cast<std::size_t>(p.number - 1)];
+            const PageShape& page = pages[static_cast<std::size_t>(p.number - 1)];
             const bool across = page.rotate % 180 != 0;
             const double shownWidth = across ? page.height : page.width;
             const double shownHeight = across ? page.width : page.height;
