@@ -130,6 +130,8 @@ window=$(wait_for_window '^Moravel\. ') || fail "the main window never appeared 
 wait_for_window '^report\.pdf — документ PDF$' >/dev/null || fail "the PDF window never appeared"
 # 17 pages, 2 per side: 3 blank pages, 20 pages on 5 sheets.
 xclip -selection clipboard </dev/null
+# With no window manager the PDF window may lie over the main window; bring the main one up.
+xdotool windowraise "$window"
 xdotool mousemove --window "$window" 571 262 click 1
 expect_clipboard "20,1,18,3,16,5,14,7,12,9"
 kill "$app_pid"
