@@ -30,16 +30,11 @@ void PrintRun(printing::Connection& connection, const std::string& queue,
     out << "Printing the " << RunName(run) << " on " << queue << " (job " << job << ")..."
         << std::endl;
     try {
-        connection.WaitUntilDone(job, JobLimit);
+        connection.FollowToEnd(job, JobLimit);
     } catch (const printing::Error& error) {
         if (error.failure() != printing::Failure::Stopped &&
             error.failure() != printing::Failure::TimedOut)
             throw;
-        try {
-            connection.Cancel(job);
-        } catch (const printing::Error&) {
-            throw error;
-        }
         throw printing::Error(error.failure(), error.detail() +
                                                    (error.detail().empty() ? "" : "; ") + "job " +
                                                    std::to_string(job) + " cancelled");

@@ -138,13 +138,15 @@ JobStatus Connection::Status(int job) {
 }
 
 JobStatus Connection::WaitUntilDone(int job, std::chrono::milliseconds limit,
-                                    std::stop_token stop) {
+                                    std::stop_token stop,
+                                    const std::function<void(const JobStatus&)>& onStatus) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     std::mutex mutex;
     std::condition_variable_any pause;
     for (;;) {
         if (stop.stop_requested()) throw Error(Failure::WaitStopped, "job " + std::to_string(job));
         JobStatus status = Status(job);
+        if (onStatus) onStatus(status);
         switch (status.state) {
             case JobState::Completed: return status;
             case JobState::Cancelled: throw Error(Failure::Cancelled, Explain(status));
@@ -159,6 +161,21 @@ JobStatus Connection::WaitUntilDone(int job, std::chrono::milliseconds limit,
             throw Error(Failure::TimedOut, Explain(status));
         std::unique_lock lock(mutex);
         pause.wait_for(lock, stop, PollInterval, [] { return false; });
+    }
+}
+
+JobStatus Connection::FollowToEnd(int job, std::chrono::milliseconds limit, std::stop_token stop,
+                                  const std::function<void(const JobStatus&)>& onStatus) {
+    try {
+        return WaitUntilDone(job, limit, stop, onStatus);
+    } catch (const Error& error) {
+        if (error.failure() == Failure::Stopped || error.failure() == Failure::TimedOut) {
+            try {
+                Cancel(job);
+            } catch (const Error&) {
+            }
+        }
+        throw;
     }
 }
 

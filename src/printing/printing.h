@@ -10,6 +10,7 @@
 //
 // "Completed" is the server's word: the job was handed to the printer, not that paper came out.
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <stop_token>
@@ -98,7 +99,14 @@ public:
     // (the job stopped, as CUPS stops one whose filters failed, or its queue stopped before the
     // job ended), Cancelled or Aborted and the server's reason; TimedOut after `limit`;
     // WaitStopped once `stop` is requested.
-    JobStatus WaitUntilDone(int job, std::chrono::milliseconds limit, std::stop_token stop = {});
+    // `onStatus`, if given, hears each state polled on the way, for a window to show.
+    JobStatus WaitUntilDone(int job, std::chrono::milliseconds limit, std::stop_token stop = {},
+                            const std::function<void(const JobStatus&)>& onStatus = {});
+
+    // WaitUntilDone for a job nobody stands by: one that stopped or did not end within `limit`
+    // is cancelled before the error goes on, so that it cannot come out later unexpected.
+    JobStatus FollowToEnd(int job, std::chrono::milliseconds limit, std::stop_token stop = {},
+                          const std::function<void(const JobStatus&)>& onStatus = {});
 
     // Cancels the job; one that has ended already is left as it is. Throws Error.
     void Cancel(int job);

@@ -6,8 +6,8 @@
 
 namespace {
 
-// How often the state shown is brought up to date while a job runs.
-constexpr auto StatusEvery = std::chrono::seconds(1);
+// A job may wait behind others for hours; the window follows it as long as it stays open.
+constexpr auto JobLimit = std::chrono::hours(24);
 
 template <typename Work>
 PrintOutcome Guarded(Work work) {
@@ -24,26 +24,6 @@ PrintOutcome Guarded(Work work) {
         outcome.unexpected = QStringLiteral("?");
     }
     return outcome;
-}
-
-void Follow(printing::Connection& connection, int job, std::stop_token stop,
-            const std::function<void(const printing::JobStatus&)>& onStatus) {
-    for (;;) {
-        onStatus(connection.Status(job));
-        try {
-            onStatus(connection.WaitUntilDone(job, StatusEvery, stop));
-            return;
-        } catch (const printing::Error& error) {
-            if (error.failure() == printing::Failure::TimedOut) continue;
-            if (error.failure() == printing::Failure::Stopped) {
-                try {
-                    connection.Cancel(job);
-                } catch (const printing::Error&) {
-                }
-            }
-            throw;
-        }
-    }
 }
 
 }  // namespace
@@ -66,6 +46,6 @@ PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
             request.title + (request.run == runfiles::Run::Front ? " — лицевые" : " — обороты");
         const int job =
             connection.Submit(request.printer, {title, std::move(pdf), sheet.width, sheet.height});
-        Follow(connection, job, stop, onStatus);
+        connection.FollowToEnd(job, JobLimit, stop, onStatus);
     });
 }
