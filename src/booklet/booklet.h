@@ -50,6 +50,26 @@ std::vector<int> SidePages(int pageCount, int pageMode, int sheet, Side side);
 // sheets 1..S, or the backs of sheets S..1.
 std::vector<std::vector<int>> RunSides(int pageCount, int pageMode, Side side);
 
+// A thick document goes into signatures: consecutive booklets of `sheetsPerSignature` sheets
+// each, folded one by one and stacked. Each is a booklet of its own pages as above; only the last
+// may be shorter, and only it holds the blank pages of the padding.
+struct Signature {
+    int firstPage;   // its page 1 is the document's page firstPage
+    int pageCount;   // whole sheets
+    int firstSheet;  // its sheet 1 is the stack's sheet firstSheet
+    int sheetCount;
+    bool operator==(const Signature&) const = default;
+};
+
+// Padded page count -> its signatures in order. 0 sheets per signature, or as many as the
+// booklet has or more, is one booklet of all the sheets. Empty where GetPages gives empty text (at
+// any count, without its size limit) or for a negative signature size.
+std::vector<Signature> Signatures(int pageCount, int pageMode, int sheetsPerSignature);
+
+// The leaf (1 = the outermost) of a booklet of `pageCount` pages that holds `page`; 0 for a
+// page outside 1..pageCount.
+int LeafOfPage(int page, int pageCount);
+
 // The front then the back numbers of the sheet holding `page`, for reprinting it.
 std::string Fourpages(int page, int totalPages);     // 2 pages per side
 std::string eightpages(int page, int totalPages);    // 4 pages per side

@@ -66,12 +66,15 @@ char* WriteBack(char* out, const Layout& layout, std::int64_t sheet) {
     return WriteNumbers(out, numbers, BackNumbers(numbers, layout, sheet));
 }
 
-std::int64_t SheetOfPage(const Layout& layout, std::int64_t page) {
+std::int64_t LeafOf(std::int64_t pages, std::int64_t page) {
     // Pages p and N+1-p face each other on the same leaf; the first half holds
     // 2j-1 and 2j on leaf j.
-    const std::int64_t firstHalf = std::min(page, layout.pages + 1 - page);
-    const std::int64_t leaf = (firstHalf + 1) / 2;
-    return (leaf - 1) % layout.sheets + 1;
+    const std::int64_t firstHalf = std::min(page, pages + 1 - page);
+    return (firstHalf + 1) / 2;
+}
+
+std::int64_t SheetOfPage(const Layout& layout, std::int64_t page) {
+    return (LeafOf(layout.pages, page) - 1) % layout.sheets + 1;
 }
 
 }  // namespace booklet::detail

@@ -37,6 +37,9 @@ int BackNumbers(std::int64_t* out, const Layout& layout, std::int64_t sheet);
 char* WriteFront(char* out, const Layout& layout, std::int64_t sheet);
 char* WriteBack(char* out, const Layout& layout, std::int64_t sheet);
 
+// The leaf (1 = the outermost) holding a page in 1..pages of a booklet.
+std::int64_t LeafOf(std::int64_t pages, std::int64_t page);
+
 // The sheet (1..S) holding a page in 1..N.
 std::int64_t SheetOfPage(const Layout& layout, std::int64_t page);
 

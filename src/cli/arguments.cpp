@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arguments.h"
 
+#include <charconv>
 #include <optional>
+#include <utility>
 
 namespace cli {
 namespace {
@@ -23,6 +25,35 @@ int PerSide(const std::string& value) {
     throw UsageError("--per-side takes 2, 4 or 8, not '" + value + "'");
 }
 
+// A whole number of at least `least`, all of `value`.
+int Count(const std::string& name, const std::string& value, int least, const std::string& what) {
+    int number = 0;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || number < least)
+        throw UsageError(name + " takes " + what + ", not '" + value + "'");
+    return number;
+}
+
+double Creep(const std::string& value) {
+    double mm = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), mm);
+    if (error != std::errc() || end != value.data() + value.size() || !(mm >= 0 && mm <= 1))
+        throw UsageError("--creep takes the paper's thickness in mm, 0 to 1, not '" + value + "'");
+    return mm;
+}
+
+runfiles::Paper Paper(const std::string& value) {
+    static const std::pair<const char*, runfiles::Paper> kPapers[] = {
+        {"a5", runfiles::Paper::A5},       {"a4", runfiles::Paper::A4},
+        {"a3", runfiles::Paper::A3},       {"letter", runfiles::Paper::Letter},
+        {"legal", runfiles::Paper::Legal},
+    };
+    for (const auto& [name, paper] : kPapers) {
+        if (value == name) return paper;
+    }
+    throw UsageError("--paper takes a5, a4, a3, letter or legal, not '" + value + "'");
+}
+
 // Options that make sense in one mode only are refused in the other, not quietly ignored.
 void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven) {
     if (parsed.action == Action::Print) {
@@ -33,7 +64,15 @@ void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven) {
         if (parsed.testBooklet) throw UsageError("--test-booklet needs --print QUEUE");
         if (paperPathGiven && !sheetsGiven)
             throw UsageError("--reverse-backs and --turn-backs change sheets only: add --sheets");
+        if (parsed.options.creep != 0 && !sheetsGiven)
+            throw UsageError("--creep moves the pages on the sheets: add --sheets");
+        if (parsed.options.sheetPaper != runfiles::Paper::FirstPage && !sheetsGiven)
+            throw UsageError("--paper is the sheets' size: add --sheets");
     }
+    if (parsed.duplex && paperPathGiven)
+        throw UsageError(
+            "--duplex prints both sides at once: --reverse-backs and --turn-backs do not go with "
+            "it");
     if (parsed.testBooklet && !parsed.input.empty())
         throw UsageError("--test-booklet prints a booklet of its own: no FILE.pdf goes with it");
     if (!parsed.testBooklet && parsed.input.empty()) throw UsageError("no FILE.pdf given");
@@ -67,8 +106,21 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
             parsed.force = true;
         } else if (arg == "--test-booklet") {
             parsed.testBooklet = true;
+        } else if (arg == "--duplex") {
+            parsed.duplex = true;
         } else if (auto perSide = ValueOf("--per-side", args, i)) {
             parsed.options.perSide = PerSide(*perSide);
+        } else if (auto signature = ValueOf("--signature", args, i)) {
+            parsed.options.signature =
+                Count("--signature", *signature, 0, "a number of sheets (0: one booklet)");
+        } else if (auto copies = ValueOf("--copies", args, i)) {
+            parsed.options.copies = Count("--copies", *copies, 1, "a number of copies from 1");
+        } else if (auto sheet = ValueOf("--sheet", args, i)) {
+            parsed.sheet = Count("--sheet", *sheet, 1, "a sheet's number from 1");
+        } else if (auto paper = ValueOf("--paper", args, i)) {
+            parsed.options.sheetPaper = Paper(*paper);
+        } else if (auto creep = ValueOf("--creep", args, i)) {
+            parsed.options.creep = Creep(*creep);
         } else if (auto folder = ValueOf("--output-dir", args, i)) {
             if (folder->empty()) throw UsageError("--output-dir needs a folder");
             parsed.outputFolder = *folder;
@@ -93,8 +145,9 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
 std::string UsageText() {
     return R"(Usage:
   booklet-runs [--per-side 2|4|8] [--sheets] [--reverse-backs] [--turn-backs]
-               [--output-dir DIR] [--force] FILE.pdf
-  booklet-runs --print QUEUE [--per-side 2|4|8] [--reverse-backs] [--turn-backs] FILE.pdf
+               [STACK OPTIONS] [--output-dir DIR] [--force] FILE.pdf
+  booklet-runs --print QUEUE [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
+               [STACK OPTIONS] FILE.pdf
   booklet-runs --print QUEUE --test-booklet [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
 
 Makes the two print runs of a folded booklet for a printer that prints on one side: the fronts,
@@ -109,6 +162,23 @@ pages already in print order, so that no print dialog can reorder them:
   --turn-backs      each back comes out turned upside down (sheets only)
   --output-dir DIR  write into DIR instead of FILE's folder
   --force           replace run files that exist already
+
+Stack options (they combine freely):
+  --signature K     fold the document as several booklets of K sheets each, stacked one after
+                    the other; only the last is shorter and gets the blank pages (0, the
+                    default: one booklet). Example: --signature 8
+  --copies N        N collated copies in one stack (1 by default). Example: --copies 3
+  --sheet K         only sheet K of the stack, front and back, to reprint a spoiled one; counted
+                    across every signature and copy; written as STEM.sheet-K.front.pdf and
+                    STEM.sheet-K.back.pdf. Example: --sheet 12
+  --paper SIZE      the sheets' paper: a5, a4, a3, letter or legal (sheets only; by default the
+                    first page's). Example: --paper a3
+  --creep MM        the paper's thickness in mm, 0 to 1 (sheets only): in each signature the
+                    pages of inner leaves move toward the fold, so that they are not trimmed
+                    where the folded leaves stick out. Example: --creep 0.1
+  --duplex          for a printer that prints both sides: each sheet's front then its back, in
+                    one file, STEM.duplex.pdf, or one job, printed two-sided over the edge the
+                    tool names. Example: --sheets --duplex
 
 The other forms print the sheets on a CUPS printer queue: the fronts as one job, then, after you
 have put the stack back and pressed Enter, the backs. "Completed" means CUPS handed a job to the

@@ -13,12 +13,14 @@ enum class Action { Write, Print, Help, Version };
 
 struct Arguments {
     Action action = Action::Write;
-    runfiles::Options options;  // perSide, Pages or Sheets, the paper path
+    runfiles::Options options;  // per side, Pages or Sheets, paper path, signatures, ...
     std::string input;          // FILE.pdf; empty with --test-booklet
     std::string outputFolder;   // empty: beside the input
     bool force = false;
     std::string queue;  // --print
     bool testBooklet = false;
+    int sheet = 0;        // --sheet: only this sheet of the stack, front and back
+    bool duplex = false;  // both sides of each sheet in one file or job
 };
 
 // A command line that asks for nothing sensible; what() is the one line to show.

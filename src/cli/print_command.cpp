@@ -22,11 +22,11 @@ const char* RunName(runfiles::Run run) {
 // cancelled, so that it cannot come out later when nobody expects it.
 void PrintRun(printing::Connection& connection, const std::string& queue,
               const runfiles::Document& document, const runfiles::Options& options,
-              runfiles::Run run, const std::string& title, std::ostream& out) {
-    std::string pdf = runfiles::RunBytes(document, options, run);
-    runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+              runfiles::Run run, int sheet, const std::string& title, std::ostream& out) {
+    std::string pdf = runfiles::RunBytes(document, options, run, sheet);
+    runfiles::PageSize paper = runfiles::FirstPageSize(pdf);
     int job = connection.Submit(
-        queue, {title + " (" + RunName(run) + ")", std::move(pdf), sheet.width, sheet.height});
+        queue, {title + " (" + RunName(run) + ")", std::move(pdf), paper.width, paper.height});
     out << "Printing the " << RunName(run) << " on " << queue << " (job " << job << ")..."
         << std::endl;
     try {
@@ -50,7 +50,8 @@ void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out) {
 
     try {
         printing::Connection connection = printing::Connection::Open({}, ServerTimeout);
-        PrintRun(connection, args.queue, document, args.options, runfiles::Run::Front, name, out);
+        PrintRun(connection, args.queue, document, args.options, runfiles::Run::Front, args.sheet,
+                 name, out);
     } catch (const printing::Error& error) {
         throw PrintError(name + ": neither run was printed: the front run on " + args.queue + ": " +
                          error.what());
@@ -69,7 +70,8 @@ void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out) {
     try {
         // A new connection: the old one may have been idle long enough for the server to drop it.
         printing::Connection connection = printing::Connection::Open({}, ServerTimeout);
-        PrintRun(connection, args.queue, document, args.options, runfiles::Run::Back, name, out);
+        PrintRun(connection, args.queue, document, args.options, runfiles::Run::Back, args.sheet,
+                 name, out);
     } catch (const printing::Error& error) {
         throw PrintError(name +
                          ": the front run was printed, the back run was not: the back run on " +

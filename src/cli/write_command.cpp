@@ -1,17 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "write_command.h"
 
+#include "stack_text.h"
+
 namespace cli {
 
 void WriteRunFiles(const Arguments& args, std::ostream& out) {
     runfiles::Document document = runfiles::Document::Open(args.input);
-    runfiles::OutputNames names = runfiles::DefaultOutputNames(args.input, args.outputFolder);
-    runfiles::WriteRuns(document, args.options, names.front, names.back,
-                        args.force ? runfiles::Overwrite::Yes : runfiles::Overwrite::No);
-    runfiles::Plan plan = runfiles::MakePlan(document.PageCount(), args.options.perSide);
-    out << names.front << ", " << names.back << ": " << plan.paddedPages << " pages ("
-        << plan.blankPages << " blank at the end), " << plan.sheets
-        << (plan.sheets == 1 ? " sheet" : " sheets") << "\n";
+    const runfiles::Overwrite overwrite =
+        args.force ? runfiles::Overwrite::Yes : runfiles::Overwrite::No;
+    std::string written;
+    if (args.duplex) {
+        written = runfiles::DefaultDuplexName(args.input, args.outputFolder, args.sheet);
+        runfiles::WriteDuplex(document, args.options, written, overwrite, args.sheet);
+    } else {
+        const runfiles::OutputNames names =
+            runfiles::DefaultOutputNames(args.input, args.outputFolder, args.sheet);
+        runfiles::WriteRuns(document, args.options, names.front, names.back, overwrite, args.sheet);
+        written = names.front + ", " + names.back;
+    }
+    out << written << ": " << StackText(document, args) << "\n";
 }
 
 }  // namespace cli

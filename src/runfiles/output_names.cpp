@@ -7,7 +7,10 @@
 
 namespace runfiles {
 
-OutputNames DefaultOutputNames(const std::string& input, const std::string& folder) {
+namespace {
+
+// STEM in its folder, with ".sheet-K" for one sheet: every name but its ending.
+std::filesystem::path Stem(const std::string& input, const std::string& folder, int sheet) {
     const std::filesystem::path in(input);
     std::string stem = in.filename().string();
     constexpr std::string_view kSuffix = ".pdf";
@@ -17,9 +20,21 @@ OutputNames DefaultOutputNames(const std::string& input, const std::string& fold
         })) {
         stem.resize(stem.size() - kSuffix.size());
     }
+    if (sheet != 0) stem += ".sheet-" + std::to_string(sheet);
     const std::filesystem::path where =
         folder.empty() ? in.parent_path() : std::filesystem::path(folder);
-    return {(where / (stem + ".front.pdf")).string(), (where / (stem + ".back.pdf")).string()};
+    return where / stem;
+}
+
+}  // namespace
+
+OutputNames DefaultOutputNames(const std::string& input, const std::string& folder, int sheet) {
+    const std::string stem = Stem(input, folder, sheet).string();
+    return {stem + ".front.pdf", stem + ".back.pdf"};
+}
+
+std::string DefaultDuplexName(const std::string& input, const std::string& folder, int sheet) {
+    return Stem(input, folder, sheet).string() + ".duplex.pdf";
 }
 
 }  // namespace runfiles

@@ -26,11 +26,11 @@ QPDFObjectHandle BlankPage(QPDF& out, QPDFPageObjectHelper& last) {
 
 }  // namespace
 
-void AppendPages(QPDF& out, Document::Impl& document, const std::vector<std::vector<int>>& sides) {
+void AppendPages(QPDF& out, Document::Impl& document, const std::vector<SideToPrint>& sides) {
     QPDFPageDocumentHelper pages(out);
     const int count = static_cast<int>(document.pages.size());
     for (const auto& side : sides) {
-        for (const int number : side) {
+        for (const int number : side.pages) {
             if (number <= count) {
                 // A page of another document is copied in, with all it refers to.
                 pages.addPage(document.pages[static_cast<std::size_t>(number - 1)], false);

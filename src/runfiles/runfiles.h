@@ -32,13 +32,32 @@ struct PaperPath {
     bool turnBacks = false;     // each back comes turned 180°
 };
 
+// The sheets' paper: the first page's, or a standard size (sheets only).
+enum class Paper { FirstPage, A5, A4, A3, Letter, Legal };
+
 struct Options {
     int perSide = 2;  // document pages on each side of a sheet: 2, 4 or 8
     Output output = Output::Pages;
     PaperPath paper;
+    // Sheets per signature: the document cut into consecutive booklets of this many sheets, each
+    // folded on its own and the signatures stacked; only the last is shorter and holds the blank
+    // pages. 0 is one booklet; more than the booklet's sheets is refused.
+    int signature = 0;
+    // Collated copies in one stack: the fronts of copy 1, of copy 2, ..., then the backs in the
+    // reverse order, so that the stack put back gives whole booklets one after the other.
+    int copies = 1;
+    // The paper's thickness in mm, 0..1 (sheets only): in each signature, the pages of the leaf j
+    // places from the outside move toward the fold by (j - 1) x creep, so that the inner leaves,
+    // which stick out once folded, are not trimmed. A page that would cross its cell's edge is
+    // scaled down instead, so that nothing is cut.
+    double creep = 0;
+    Paper sheetPaper = Paper::FirstPage;
 };
 
-enum class Run { Front, Back };
+// Front: the first run, the fronts of the stack's sheets in order. Back: the second run, their
+// backs for the stack put back unturned (the last sheet's first, unless the paper path reverses
+// them). Duplex: each sheet's front then its back, for a printer that prints both sides.
+enum class Run { Front, Back, Duplex };
 
 enum class Failure {
     NotFound,           // the input does not exist
@@ -53,8 +72,10 @@ enum class Failure {
     OutputExists,       // an output exists already and overwriting was not asked for, or it
                         // is a folder
     WriteFailed,        // writing failed midway (disk full, ...)
-    BadOptions,         // pages per side other than 2, 4, 8; a sheet outside 1..S; an output
-                        // that is the input itself, or both outputs one file
+    BadOptions,         // pages per side other than 2, 4, 8; a sheet outside the stack; a
+                        // signature larger than the booklet, no copies, a creep outside 0..1 mm,
+                        // on run files or too large for the cells; an output that is the input
+                        // itself, or both outputs one file
 };
 
 class Error : public std::runtime_error {
@@ -98,6 +119,23 @@ struct Plan {
 };
 Plan MakePlan(int documentPages, int perSide);  // throws Error(BadOptions)
 
+// The stack of sheets the options make of a document: one copy's booklet in its signatures,
+// and the copies.
+struct Stack {
+    Plan plan;                    // one copy
+    int signatures = 1;           // per copy
+    int sheetsPerSignature = 0;   // each signature but the last
+    int lastSignatureSheets = 0;  // the last, which holds the blank pages
+    int copies = 1;
+    int sheets = 0;  // the whole stack, every copy: the sheets a run prints
+};
+Stack MakeStack(int documentPages, const Options& options);  // throws Error(BadOptions)
+
+// The edge a printer printing both sides must turn the sheets over for Run::Duplex to make the
+// booklet: it depends on the sheets' layout. Throws Error.
+enum class DuplexEdge { Long, Short };
+DuplexEdge DuplexEdgeOf(const Document& document, const Options& options);
+
 enum class Overwrite { No, Yes };
 
 // Writes both runs: all or nothing, the input untouched. Throws Error. Each output is written to
@@ -106,20 +144,32 @@ enum class Overwrite { No, Yes };
 // the second rename fails the first is undone: a new file is removed, a replaced one is swapped
 // back (where the file system cannot swap atomically, a replaced file cannot be brought back).
 // Both the in-memory and the written runs are reproducible: the same input, the same bytes.
+// `sheet` 0 writes the whole runs; 1..Stack::sheets only that sheet's front and back.
 void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
-               const std::string& backPath, Overwrite overwrite);
+               const std::string& backPath, Overwrite overwrite, int sheet = 0);
+
+// Run::Duplex written to one file, as WriteRuns writes two.
+void WriteDuplex(const Document& document, const Options& options, const std::string& path,
+                 Overwrite overwrite, int sheet = 0);
 
 // One run as the bytes of a PDF, in memory: for printing and for a preview. `sheet` 0 is the
-// whole run; 1..S is only that sheet's side (its front or its back), to reprint a spoiled sheet or
-// to draw it. Throws Error.
+// whole run; 1..Stack::sheets (counted across the whole stack) is only that sheet's side (its
+// front or its back, or both for Run::Duplex), to reprint a spoiled sheet or to draw it. Throws
+// Error.
 std::string RunBytes(const Document& document, const Options& options, Run run, int sheet = 0);
 
 // "STEM.front.pdf" and "STEM.back.pdf", STEM being the input's file name without ".pdf", in
-// `folder`, or beside the input when `folder` is empty.
+// `folder`, or beside the input when `folder` is empty. For one sheet K of the stack,
+// "STEM.sheet-K.front.pdf" and "STEM.sheet-K.back.pdf".
 struct OutputNames {
     std::string front;
     std::string back;
 };
-OutputNames DefaultOutputNames(const std::string& input, const std::string& folder = {});
+OutputNames DefaultOutputNames(const std::string& input, const std::string& folder = {},
+                               int sheet = 0);
+
+// "STEM.duplex.pdf", or "STEM.sheet-K.duplex.pdf", where DefaultOutputNames puts the runs.
+std::string DefaultDuplexName(const std::string& input, const std::string& folder = {},
+                              int sheet = 0);
 
 }  // namespace runfiles

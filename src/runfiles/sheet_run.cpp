@@ -21,13 +21,39 @@ void ShownSize(QPDFPageObjectHelper& page, double& width, double& height) {
     if (rotate.isInteger() && (rotate.getIntValue() / 90) % 2 != 0) std::swap(width, height);
 }
 
-Grid GridOf(Document::Impl& document, int perSide) {
+// Standard papers in points, portrait; the grid turns them as it needs.
+struct PaperSize {
+    double width;
+    double height;
+};
+PaperSize StandardPaper(Paper paper) {
+    switch (paper) {
+        case Paper::A5: return {419.53, 595.28};
+        case Paper::A4: return {595.28, 841.89};
+        case Paper::A3: return {841.89, 1190.55};
+        case Paper::Letter: return {612, 792};
+        case Paper::Legal: return {612, 1008};
+        case Paper::FirstPage: break;
+    }
+    return {0, 0};
+}
+
+Grid GridOf(Document::Impl& document, const Options& options) {
     QPDFPageObjectHelper& first = document.pages.front();
-    const auto paper = first.getMediaBox().getArrayAsRectangle();
+    const auto box = first.getMediaBox().getArrayAsRectangle();
+    PaperSize paper{box.urx - box.llx, box.ury - box.lly};
+    if (options.sheetPaper != Paper::FirstPage) paper = StandardPaper(options.sheetPaper);
     double width = 0;
     double height = 0;
     ShownSize(first, width, height);
-    return ChooseGrid(paper.urx - paper.llx, paper.ury - paper.lly, width, height, perSide);
+    return ChooseGrid(paper.width, paper.height, width, height, options.perSide);
+}
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// How far the pages of a leaf move toward the fold.
+double CreepOf(const Options& options, int leaf) {
+    return (leaf - 1) * options.creep * kPointsPerMm;
 }
 
 // A value of the input for `out`: indirect objects copied in as qpdf copies them, with all they
@@ -80,53 +106,122 @@ QPDFObjectHandle FormOf(QPDF& out, Document::Impl& document, int number) {
     return form;
 }
 
-QPDFObjectHandle SheetSide(QPDF& out, Document::Impl& document, const Grid& grid, bool turned,
-                           const std::vector<int>& numbers) {
-    QPDFObjectHandle forms = QPDFObjectHandle::newDictionary();
-    std::ostringstream content;
-    content.precision(6);
-    content << std::fixed;
+// The cell a page is fitted into: the whole cell, or with creep a part of it whose centre lies
+// `creep` toward the fold, the side away from the fold given up twice over. The fold runs between
+// the two pages of a spread: between two columns, or between the rows of a one-column grid.
+QPDFObjectHandle::Rectangle FittingBox(const Grid& grid, int cell, double creep) {
     const double cellWidth = grid.width / grid.columns;
     const double cellHeight = grid.height / grid.rows;
-    const int count = static_cast<int>(document.pages.size());
-    for (int cell = 0; cell < static_cast<int>(numbers.size()); ++cell) {
-        const int number = numbers[static_cast<std::size_t>(cell)];
-        if (number > count) continue;  // a blank page is an empty cell
-        const double left = (cell % grid.columns) * cellWidth;
-        const double top = grid.height - (cell / grid.columns) * cellHeight;
-        const QPDFObjectHandle::Rectangle rect(left, top - cellHeight, left + cellWidth, top);
-        QPDFObjectHandle form = FormOf(out, document, number);
-        const std::string name = "/P" + std::to_string(number);
-        QPDFMatrix m = QPDFPageObjectHelper(QPDFObjectHandle::newDictionary())
-                           .getMatrixForFormXObjectPlacement(form, rect, false, true, true);
-        if (turned) {
-            // The whole side turned about its centre: (x, y) -> (W - x, H - y).
-            m = QPDFMatrix(-m.a, -m.b, -m.c, -m.d, grid.width - m.e, grid.height - m.f);
-        }
-        forms.replaceKey(name, form);
-        content << "q " << m.unparse() << " cm " << name << " Do Q\n";
+    const double left = (cell % grid.columns) * cellWidth;
+    const double top = grid.height - (cell / grid.columns) * cellHeight;
+    QPDFObjectHandle::Rectangle box(left, top - cellHeight, left + cellWidth, top);
+    if (creep == 0) return box;
+    const bool firstOfSpread = cell % 2 == 0;
+    if (grid.columns == 1) {
+        (firstOfSpread ? box.ury : box.lly) += (firstOfSpread ? -2 : 2) * creep;
+    } else {
+        (firstOfSpread ? box.llx : box.urx) += (firstOfSpread ? 2 : -2) * creep;
     }
-    QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
-    resources.replaceKey("/XObject", forms);
-    QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-    page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-    page.replaceKey("/MediaBox",
-                    QPDFObjectHandle::newFromRectangle({0, 0, grid.width, grid.height}));
-    page.replaceKey("/Resources", resources);
-    page.replaceKey("/Contents", QPDFObjectHandle::newStream(&out, content.str()));
-    return out.makeIndirectObject(page);
+    return box;
 }
+
+class SheetBuilder {
+public:
+    SheetBuilder(QPDF& out, Document::Impl& document, const Options& options)
+        : FOut(out),
+          FDocument(document),
+          FOptions(options),
+          FGrid(GridOf(document, options)),
+          FForms(document.pages.size()) {}
+
+    const Grid& grid() const { return FGrid; }
+
+    QPDFObjectHandle Side(const SideToPrint& side, bool turned) {
+        QPDFObjectHandle forms = QPDFObjectHandle::newDictionary();
+        std::ostringstream content;
+        content.precision(6);
+        content << std::fixed;
+        const int count = static_cast<int>(FDocument.pages.size());
+        for (int cell = 0; cell < static_cast<int>(side.pages.size()); ++cell) {
+            const auto at = static_cast<std::size_t>(cell);
+            const int number = side.pages[at];
+            if (number > count) continue;  // a blank page is an empty cell
+            const QPDFObjectHandle::Rectangle rect =
+                FittingBox(FGrid, cell, CreepOf(FOptions, side.leaves[at]));
+            QPDFObjectHandle form = Form(number);
+            const std::string name = "/P" + std::to_string(number);
+            QPDFMatrix m = QPDFPageObjectHelper(QPDFObjectHandle::newDictionary())
+                               .getMatrixForFormXObjectPlacement(form, rect, false, true, true);
+            if (turned) {
+                // The whole side turned about its centre: (x, y) -> (W - x, H - y).
+                m = QPDFMatrix(-m.a, -m.b, -m.c, -m.d, FGrid.width - m.e, FGrid.height - m.f);
+            }
+            forms.replaceKey(name, form);
+            content << "q " << m.unparse() << " cm " << name << " Do Q\n";
+        }
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/XObject", forms);
+        QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+        page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+        page.replaceKey("/MediaBox",
+                        QPDFObjectHandle::newFromRectangle({0, 0, FGrid.width, FGrid.height}));
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&FOut, content.str()));
+        return FOut.makeIndirectObject(page);
+    }
+
+private:
+    // Once per output: the copies of a stack place the same form again, written once.
+    QPDFObjectHandle Form(int number) {
+        QPDFObjectHandle& form = FForms[static_cast<std::size_t>(number - 1)];
+        if (!form.isInitialized()) form = FormOf(FOut, FDocument, number);
+        return form;
+    }
+
+    QPDF& FOut;
+    Document::Impl& FDocument;
+    const Options& FOptions;
+    Grid FGrid;
+    std::vector<QPDFObjectHandle> FForms;
+};
 
 }  // namespace
 
-void AppendSheets(QPDF& out, Document::Impl& document, const Options& options, Run run,
-                  const std::vector<std::vector<int>>& sides) {
-    const Grid grid = GridOf(document, options.perSide);
-    const bool turned = run == Run::Back && (grid.turnBacks != options.paper.turnBacks);
-    QPDFPageDocumentHelper pages(out);
-    for (const auto& numbers : sides) {
-        pages.addPage(QPDFPageObjectHelper(SheetSide(out, document, grid, turned, numbers)), false);
+void CheckCreep(Document::Impl& document, const Options& options, const Stack& stack) {
+    if (options.creep == 0) return;
+    const Grid grid = GridOf(document, options);
+    const int leaves = stack.sheetsPerSignature * (options.perSide / 2);
+    const double room = grid.columns == 1 ? grid.height / grid.rows : grid.width / grid.columns;
+    const double most = CreepOf(options, leaves);
+    if (2 * most >= room) {
+        std::ostringstream text;
+        text.precision(1);
+        text << std::fixed << "a creep of " << options.creep << " mm moves the innermost of "
+             << leaves << " leaves by " << most / kPointsPerMm
+             << " mm, more than its pages have room for; choose smaller signatures";
+        throw Error(Failure::BadOptions, document.path, text.str());
     }
+}
+
+void AppendSheets(QPDF& out, Document::Impl& document, const Options& options, Run run,
+                  const std::vector<SideToPrint>& sides) {
+    SheetBuilder builder(out, document, options);
+    // A printer printing both sides turns the sheet over the edge that puts the back right.
+    const bool turnBacks =
+        run != Run::Duplex && builder.grid().turnBacks != options.paper.turnBacks;
+    QPDFPageDocumentHelper pages(out);
+    for (const SideToPrint& side : sides) {
+        pages.addPage(QPDFPageObjectHelper(builder.Side(side, side.back && turnBacks)), false);
+    }
+}
+
+DuplexEdge DuplexEdgeFor(Document::Impl& document, const Options& options) {
+    const Grid grid = GridOf(document, options);
+    // The backs stand as for a sheet turned over its vertical edge, or over its top edge where
+    // the grid turns them.
+    const bool landscape = grid.width > grid.height;
+    const bool overVerticalEdge = !grid.turnBacks;
+    return overVerticalEdge == landscape ? DuplexEdge::Short : DuplexEdge::Long;
 }
 
 }  // namespace runfiles::detail

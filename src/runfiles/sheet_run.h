@@ -6,13 +6,21 @@
 #include <vector>
 
 #include "document_impl.h"
+#include "run_sides.h"
 
 namespace runfiles::detail {
 
 // Appends one sheet side to `out` for each entry of `sides`, its pages placed N-up in reading
-// order, each scaled to fit its cell and centred; a number above the document's count leaves
-// its cell empty. Backs are turned 180° where the paper path or the grid wants it.
+// order, each scaled to fit its cell and centred, or moved toward the fold by the creep; a number
+// above the document's count leaves its cell empty. Backs are turned 180° where the paper path or
+// the grid wants it; never in a duplex run, whose edge (DuplexEdgeFor) does that.
 void AppendSheets(QPDF& out, Document::Impl& document, const Options& options, Run run,
-                  const std::vector<std::vector<int>>& sides);
+                  const std::vector<SideToPrint>& sides);
+
+// Throws Error(BadOptions) when the creep would move the innermost leaf of a signature by half
+// its cell or more.
+void CheckCreep(Document::Impl& document, const Options& options, const Stack& stack);
+
+DuplexEdge DuplexEdgeFor(Document::Impl& document, const Options& options);
 
 }  // namespace runfiles::detail

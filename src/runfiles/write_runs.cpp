@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "document_impl.h"
 #include "page_run.h"
@@ -20,6 +22,9 @@ namespace {
 std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options, Run run,
                                int sheet) {
     const auto sides = detail::RunSides(document, options, run, sheet);
+    if (options.output == Output::Sheets) {
+        detail::CheckCreep(document.impl(), options, detail::DocumentStack(document, options));
+    }
     auto out = std::make_unique<QPDF>();
     out->setSuppressWarnings(true);
     out->emptyPDF();
@@ -75,8 +80,44 @@ void CheckOutput(const Document& document, const std::string& output, Overwrite 
 
 }  // namespace
 
+namespace {
+
+// Checks the options and the outputs, then writes each run to its output and puts them all in
+// place together.
+void WriteAll(const Document& document, const Options& options,
+              const std::vector<std::pair<std::string, Run>>& outputs, Overwrite overwrite,
+              int sheet) {
+    // Options first: nothing is made for what cannot be written.
+    const Stack stack = detail::DocumentStack(document, options);
+    detail::RunSides(document, options, Run::Front, sheet);
+    if (options.output == Output::Sheets) detail::CheckCreep(document.impl(), options, stack);
+    for (const auto& [path, run] : outputs) CheckOutput(document, path, overwrite);
+
+    std::vector<std::unique_ptr<detail::PendingOutput>> pending;
+    for (const auto& [path, run] : outputs) {
+        pending.push_back(std::make_unique<detail::PendingOutput>(path));
+    }
+    std::vector<detail::PendingOutput*> all;
+    for (std::size_t i = 0; i < outputs.size(); ++i) {
+        detail::PendingOutput* output = pending[i].get();
+        const Run run = outputs[i].second;
+        Write(document, output->Target(), [&] {
+            const auto pdf = BuildRun(document, options, run, sheet);
+            QPDFWriter writer(*pdf);
+            writer.setOutputFile(output->Target().c_str(), output->Stream(), false);
+            Configure(writer);
+            writer.write();
+        });
+        output->Finish();
+        all.push_back(output);
+    }
+    detail::CommitAll(all, overwrite);
+}
+
+}  // namespace
+
 void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
-               const std::string& backPath, Overwrite overwrite) {
+               const std::string& backPath, Overwrite overwrite, int sheet) {
     std::error_code frontError;
     std::error_code backError;
     const auto front = std::filesystem::weakly_canonical(frontPath, frontError);
@@ -84,25 +125,17 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
     if (frontPath == backPath || (!frontError && !backError && front == back)) {
         throw Error(Failure::BadOptions, backPath, "is also the front run's output");
     }
-    // Options first: nothing is made for what cannot be written.
-    detail::RunSides(document, options, Run::Front, 0);
-    CheckOutput(document, frontPath, overwrite);
-    CheckOutput(document, backPath, overwrite);
+    WriteAll(document, options, {{frontPath, Run::Front}, {backPath, Run::Back}}, overwrite, sheet);
+}
 
-    detail::PendingOutput frontOutput(frontPath);
-    detail::PendingOutput backOutput(backPath);
-    for (auto [output, run] :
-         {std::pair{&frontOutput, Run::Front}, std::pair{&backOutput, Run::Back}}) {
-        Write(document, output->Target(), [&, output = output, run = run] {
-            const auto pdf = BuildRun(document, options, run, 0);
-            QPDFWriter writer(*pdf);
-            writer.setOutputFile(output->Target().c_str(), output->Stream(), false);
-            Configure(writer);
-            writer.write();
-        });
-        output->Finish();
-    }
-    detail::CommitAll({&frontOutput, &backOutput}, overwrite);
+void WriteDuplex(const Document& document, const Options& options, const std::string& path,
+                 Overwrite overwrite, int sheet) {
+    WriteAll(document, options, {{path, Run::Duplex}}, overwrite, sheet);
+}
+
+DuplexEdge DuplexEdgeOf(const Document& document, const Options& options) {
+    detail::DocumentStack(document, options);
+    return detail::DuplexEdgeFor(document.impl(), options);
 }
 
 std::string RunBytes(const Document& document, const Options& options, Run run, int sheet) {

@@ -78,6 +78,23 @@ fails paper-path-without-sheets 2 "--reverse-backs and --turn-backs change sheet
   --turn-backs in/report.pdf
 fails print-with-output-dir 2 "--print writes no files$usage" --print queue --output-dir out in/report.pdf
 fails test-booklet-without-print 2 "--test-booklet needs --print QUEUE$usage" --test-booklet
+fails copies-0 2 "--copies takes a number of copies from 1, not '0'$usage" --copies 0 in/report.pdf
+fails signature-not-a-number 2 "--signature takes a number of sheets \(0: one booklet\), not 'x'$usage" \
+  --signature x in/report.pdf
+fails sheet-0 2 "--sheet takes a sheet's number from 1, not '0'$usage" --sheet 0 in/report.pdf
+fails unknown-paper 2 "--paper takes a5, a4, a3, letter or legal, not 'b5'$usage" \
+  --sheets --paper b5 in/report.pdf
+fails paper-without-sheets 2 "--paper is the sheets' size: add --sheets$usage" --paper a3 in/report.pdf
+fails creep-without-sheets 2 "--creep moves the pages on the sheets: add --sheets$usage" \
+  --creep 0.1 in/report.pdf
+fails creep-above-1 2 "--creep takes the paper's thickness in mm, 0 to 1, not '1.5'$usage" \
+  --sheets --creep 1.5 in/report.pdf
+fails duplex-with-paper-path 2 "--duplex prints both sides at once: --reverse-backs and --turn-backs do not go with it$usage" \
+  --sheets --duplex --turn-backs in/report.pdf
+fails signature-too-large 1 'in/report\.pdf: a signature of 3 sheets does not fit a booklet of 2 sheets$' \
+  --signature 3 --output-dir out in/report.pdf
+fails sheet-beyond-the-stack 1 'in/report\.pdf: there is no sheet 5, only 1 to 4$' \
+  --copies 2 --sheet 5 --output-dir out in/report.pdf
 
 # Outputs that exist already are kept, both of them, unless --force says otherwise.
 printf 'older back\n' >out/report.back.pdf
@@ -108,6 +125,21 @@ writes sheets-2 '1 8|3 6' '4 5|2 7' --force --sheets --output-dir out in/report.
 writes sheets-4 '1 3 6 8' '2 4 5 7' --force --sheets --per-side 4 --output-dir out in/report.pdf
 writes sheets-8 '1 3 5 7' '2 4 6 8' --force --sheets --per-side 8 --output-dir out in/report.pdf
 writes sheets-2-reversed '1 8|3 6' '2 7|4 5' --force --sheets --reverse-backs --output-dir out in/report.pdf
+# Signatures of one sheet each, collated copies, and sheet 3 of such a stack alone.
+writes signatures '4|1|8|5' '6|7|2|3' --force --signature 1 --output-dir out in/report.pdf
+expect_match "signatures: stdout" "$(cat "$work/signatures.out")" \
+  ': 8 pages \(0 blank at the end\), 2 sheets in 2 signatures of 1 sheet$'
+writes copies '1 8|3 6|1 8|3 6' '4 5|2 7|4 5|2 7' --force --sheets --copies 2 --output-dir out in/report.pdf
+run one-sheet --sheets --copies 2 --sheet 3 --output-dir out in/report.pdf
+expect "one sheet: exit status" "$status" 0
+expect "one sheet: its front and back" \
+  "$(page_numbers out/report.sheet-3.front.pdf)/$(page_numbers out/report.sheet-3.back.pdf)" '1 8/2 7'
+# Both sides in one file, and the edge to turn the sheets over.
+run duplex --sheets --duplex --creep 0.1 --paper a3 --output-dir out in/report.pdf
+expect "duplex: exit status" "$status" 0
+expect "duplex: sides" "$(page_numbers out/report.duplex.pdf)" '1 8|2 7|3 6|4 5'
+expect_match "duplex: stdout" "$(cat "$work/duplex.out")" \
+  '^out/report\.duplex\.pdf: .*turning over the short edge \(two-sided-short-edge\)$'
 # Three pages come out as a whole sheet: the fourth page is blank.
 run three --output-dir out in/three.pdf
 expect "three: exit status" "$status" 0

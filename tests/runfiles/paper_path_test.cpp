@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "fixture.h"
+#include "folding.h"
 #include "runfiles.h"
 #include "sheet_reader.h"
 
@@ -18,84 +19,6 @@ using runfiles::Options;
 using runfiles::Output;
 using runfiles::PaperPath;
 using namespace runfiles_test;
-
-// One face of a physical sheet, cell by cell in reading order as seen when looking at it. A back
-// face is seen with the sheet turned over its vertical axis, so its up is the front's up.
-struct Face {
-    std::vector<int> numbers;
-    std::vector<int> turns;  // 0 upright, 180 upside down
-};
-
-struct PhysicalSheet {
-    Face front;
-    Face back;
-};
-
-struct Printer {
-    bool reversesBacks;  // the backs come onto the sheets in the reverse order
-    bool turnsBacks;     // each back lands turned 180°
-};
-
-Face Printed(const SheetSide& side, int columns, int rows) {
-    const Cells cells = ReadCells(side, columns, rows);
-    return {cells.numbers, cells.turns};
-}
-
-Face Turned(Face face) {
-    std::reverse(face.numbers.begin(), face.numbers.end());
-    std::reverse(face.turns.begin(), face.turns.end());
-    for (int& t : face.turns) t = (t + 180) % 360;
-    return face;
-}
-
-// The fronts go onto sheets 1..S; the stack goes back into the tray as it comes out, and the
-// printer puts the back run onto it its own way.
-std::vector<PhysicalSheet> Print(const Printer& printer, const std::vector<SheetSide>& fronts,
-                                 const std::vector<SheetSide>& backs, int columns, int rows) {
-    std::vector<PhysicalSheet> sheets(fronts.size());
-    for (std::size_t i = 0; i < fronts.size(); ++i)
-        sheets[i].front = Printed(fronts[i], columns, rows);
-    for (std::size_t i = 0; i < backs.size(); ++i) {
-        const Face back = Printed(backs[i], columns, rows);
-        const std::size_t sheet = printer.reversesBacks ? i : sheets.size() - 1 - i;
-        sheets[sheet].back = printer.turnsBacks ? Turned(back) : back;
-    }
-    return sheets;
-}
-
-struct Spread {
-    int first, firstTurn, second, secondTurn;  // left then right, or top then bottom
-};
-
-// Cuts a sheet into its leaves and looks at both faces of each as a reader holds it: a spread
-// of two columns folds on a vertical line, a spread of two rows (one column) on a horizontal one,
-// and turning such a leaf over its top edge shows its back upside down.
-std::vector<std::pair<Spread, Spread>> Leaves(const PhysicalSheet& sheet, int columns, int rows) {
-    std::vector<std::pair<Spread, Spread>> leaves;
-    const auto& f = sheet.front;
-    const auto& b = sheet.back;
-    if (columns == 1) {
-        leaves.push_back(
-            {{f.numbers[0], f.turns[0], f.numbers[1], f.turns[1]},
-             {b.numbers[1], (b.turns[1] + 180) % 360, b.numbers[0], (b.turns[0] + 180) % 360}});
-        return leaves;
-    }
-    for (int row = 0; row < rows; ++row) {
-        for (int left = 0; left < columns; left += 2) {
-            const auto at = [&](int column) {
-                return static_cast<std::size_t>(row * columns + column);
-            };
-            // Turned over, the columns run the other way.
-            const std::size_t backLeft = at(columns - left - 2);
-            const std::size_t backRight = at(columns - left - 1);
-            leaves.push_back({{f.numbers[at(left)], f.turns[at(left)], f.numbers[at(left + 1)],
-                               f.turns[at(left + 1)]},
-                              {b.numbers[backLeft], b.turns[backLeft], b.numbers[backRight],
-                               b.turns[backRight]}});
-        }
-    }
-    return leaves;
-}
 
 // The pages of the folded booklet in reading order, or nothing if a page stands upside down.
 // Each leaf is folded with the face holding its smallest page outside, and the leaves are nested

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 
 #include "runfiles.h"
 
@@ -44,6 +45,78 @@ TEST(MakePlan, RefusesWhatCannotBePrinted) {
             EXPECT_NE(std::string(e.what()), "");
         }
     }
+}
+
+TEST(MakeStack, SignaturesAndCopies) {
+    const struct {
+        int pages, perSide, signature, copies;
+        int signatures, perSignature, last, sheets;
+    } kStacks[] = {
+        {25, 2, 0, 1, 1, 7, 7, 7},  {25, 2, 3, 1, 3, 3, 1, 7},     {25, 2, 7, 2, 1, 7, 7, 14},
+        {25, 2, 1, 3, 7, 1, 1, 21}, {1008, 8, 8, 2, 8, 8, 7, 126}, {1, 4, 1, 1, 1, 1, 1, 1},
+    };
+    for (const auto& s : kStacks) {
+        SCOPED_TRACE(::testing::Message() << s.pages << " pages, " << s.perSide << " per side, "
+                                          << s.signature << " per signature");
+        runfiles::Options options;
+        options.perSide = s.perSide;
+        options.signature = s.signature;
+        options.copies = s.copies;
+        const runfiles::Stack stack = runfiles::MakeStack(s.pages, options);
+        EXPECT_EQ(stack.plan.paddedPages, MakePlan(s.pages, s.perSide).paddedPages);
+        EXPECT_EQ(stack.signatures, s.signatures);
+        EXPECT_EQ(stack.sheetsPerSignature, s.perSignature);
+        EXPECT_EQ(stack.lastSignatureSheets, s.last);
+        EXPECT_EQ(stack.copies, s.copies);
+        EXPECT_EQ(stack.sheets, s.sheets);
+    }
+}
+
+TEST(MakeStack, RefusesWhatMakesNoSense) {
+    const auto with = [](auto change) {
+        runfiles::Options options;
+        options.output = runfiles::Output::Sheets;
+        change(options);
+        return options;
+    };
+    const struct {
+        const char* what;
+        runfiles::Options options;
+    } kBad[] = {
+        {"a signature larger than the booklet", with([](auto& o) { o.signature = 8; })},
+        {"a negative signature", with([](auto& o) { o.signature = -1; })},
+        {"no copies", with([](auto& o) { o.copies = 0; })},
+        {"more copies than an int counts", with([](auto& o) { o.copies = INT_MAX / 20; })},
+        {"a creep above 1 mm", with([](auto& o) { o.creep = 1.01; })},
+        {"a negative creep", with([](auto& o) { o.creep = -0.1; })},
+        {"a creep that is no number", with([](auto& o) { o.creep = std::nan(""); })},
+        {"a creep on run files", with([](auto& o) {
+             o.output = runfiles::Output::Pages;
+             o.creep = 0.1;
+         })},
+        {"a paper on run files", with([](auto& o) {
+             o.output = runfiles::Output::Pages;
+             o.sheetPaper = runfiles::Paper::A3;
+         })},
+    };
+    for (const auto& bad : kBad) {
+        SCOPED_TRACE(bad.what);
+        try {
+            runfiles::MakeStack(25, bad.options);  // 7 sheets
+            ADD_FAILURE() << "stacked";
+        } catch (const runfiles::Error& e) {
+            EXPECT_EQ(e.failure(), runfiles::Failure::BadOptions);
+            EXPECT_NE(std::string(e.what()), "");
+        }
+    }
+}
+
+TEST(DefaultOutputNames, OneSheetAndBothSidesInOneFile) {
+    EXPECT_EQ(DefaultOutputNames("/docs/report.pdf", "", 12).front,
+              "/docs/report.sheet-12.front.pdf");
+    EXPECT_EQ(DefaultOutputNames("/docs/report.pdf", "out", 3).back, "out/report.sheet-3.back.pdf");
+    EXPECT_EQ(runfiles::DefaultDuplexName("/docs/report.PDF"), "/docs/report.duplex.pdf");
+    EXPECT_EQ(runfiles::DefaultDuplexName("report.pdf", "out", 7), "out/report.sheet-7.duplex.pdf");
 }
 
 TEST(DefaultOutputNames, BesideTheInputOrInTheFolder) {
