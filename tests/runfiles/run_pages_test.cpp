@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Documents, RunFileOrder, ::testing::ValuesIn(kOrders),
 TEST(RunFilePages, KeepSizesAndRotation) {
     TempFolder folder;
     const std::vector<PageShape> pages = {{200, 300, 0},   {420, 595, 0},   {300, 200, 90, true},
-                                          {250, 250, 180}, {612, 792, 270}, {150, 400, 0}};
+                                         {250, 250, 180}, {612, 792, 270}, {150, 400, 0}};
     WritePdf(folder / "in.pdf", pages);
     const Document document = Document::Open(folder / "in.pdf");
     const Options options{2, Output::Pages, {}};
