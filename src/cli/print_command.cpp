@@ -5,6 +5,7 @@
 
 #include "page_size.h"
 #include "printing.h"
+#include "stack_text.h"
 #include "test_booklet.h"
 
 namespace cli {
@@ -15,7 +16,12 @@ constexpr auto ServerTimeout = std::chrono::seconds(10);
 constexpr auto JobLimit = std::chrono::hours(24);
 
 const char* RunName(runfiles::Run run) {
-    return run == runfiles::Run::Front ? "front run" : "back run";
+    switch (run) {
+        case runfiles::Run::Front: return "front run";
+        case runfiles::Run::Back: return "back run";
+        case runfiles::Run::Duplex: break;
+    }
+    return "two-sided run";
 }
 
 // Sends one run's sheets as one job and waits for it; a job that stopped or is still waiting is
@@ -25,8 +31,11 @@ void PrintRun(printing::Connection& connection, const std::string& queue,
               runfiles::Run run, int sheet, const std::string& title, std::ostream& out) {
     std::string pdf = runfiles::RunBytes(document, options, run, sheet);
     runfiles::PageSize paper = runfiles::FirstPageSize(pdf);
-    int job = connection.Submit(
-        queue, {title + " (" + RunName(run) + ")", std::move(pdf), paper.width, paper.height});
+    const printing::Sides sides = run == runfiles::Run::Duplex
+                                      ? DuplexSides(runfiles::DuplexEdgeOf(document, options))
+                                      : printing::Sides::OneSided;
+    int job = connection.Submit(queue, {title + " (" + RunName(run) + ")", std::move(pdf),
+                                        paper.width, paper.height, sides});
     out << "Printing the " << RunName(run) << " on " << queue << " (job " << job << ")..."
         << std::endl;
     try {
@@ -47,6 +56,21 @@ void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out) {
     runfiles::Document document = args.testBooklet ? runfiles::OpenTestBooklet(args.options.perSide)
                                                    : runfiles::Document::Open(args.input);
     std::string name = args.testBooklet ? std::string("test booklet") : args.input;
+
+    if (args.duplex) {
+        try {
+            printing::Connection connection = printing::Connection::Open({}, ServerTimeout);
+            PrintRun(connection, args.queue, document, args.options, runfiles::Run::Duplex,
+                     args.sheet, name, out);
+        } catch (const printing::Error& error) {
+            throw PrintError(name + ": nothing was printed: the two-sided run on " + args.queue +
+                             ": " + error.what());
+        }
+        out << "The two-sided run is completed: CUPS handed it to the printer, which may still be "
+               "printing."
+            << std::endl;
+        return;
+    }
 
     try {
         printing::Connection connection = printing::Connection::Open({}, ServerTimeout);

@@ -12,8 +12,9 @@ std::string Sheets(int count) {
 
 }  // namespace
 
-const char* DuplexSides(runfiles::DuplexEdge edge) {
-    return edge == runfiles::DuplexEdge::Long ? "two-sided-long-edge" : "two-sided-short-edge";
+printing::Sides DuplexSides(runfiles::DuplexEdge edge) {
+    return edge == runfiles::DuplexEdge::Long ? printing::Sides::TwoSidedLongEdge
+                                              : printing::Sides::TwoSidedShortEdge;
 }
 
 std::string StackText(const runfiles::Document& document, const Arguments& args) {
@@ -33,7 +34,7 @@ std::string StackText(const runfiles::Document& document, const Arguments& args)
         const runfiles::DuplexEdge edge = runfiles::DuplexEdgeOf(document, args.options);
         text << "; print on both sides, turning over the "
              << (edge == runfiles::DuplexEdge::Long ? "long" : "short") << " edge ("
-             << DuplexSides(edge) << ")";
+             << printing::SidesKeyword(DuplexSides(edge)) << ")";
     }
     return text.str();
 }

@@ -75,11 +75,20 @@ QueueState QueueOf(Connection::Impl& impl, const std::string& printerUri) {
 
 }  // namespace
 
+const char* SidesKeyword(Sides sides) {
+    switch (sides) {
+        case Sides::TwoSidedLongEdge: return "two-sided-long-edge";
+        case Sides::TwoSidedShortEdge: return "two-sided-short-edge";
+        case Sides::OneSided: break;
+    }
+    return "one-sided";
+}
+
 int Connection::Submit(const std::string& printer, const Job& job) {
     // Asked first, as libcups's Create-Job reports a missing queue as a missing file.
     QueueOf(*FImpl, PrinterUri(printer));
     cups_option_t* options = nullptr;
-    int count = cupsAddOption("sides", "one-sided", 0, &options);
+    int count = cupsAddOption("sides", SidesKeyword(job.sides), 0, &options);
     count = cupsAddOption("number-up", "1", count, &options);
     if (job.sheetWidth > 0 && job.sheetHeight > 0) {
         std::string media = PwgMediaName(job.sheetWidth, job.sheetHeight);
@@ -137,8 +146,7 @@ JobStatus Connection::Status(int job) {
     return status;
 }
 
-JobStatus Connection::WaitUntilDone(int job, std::chrono::milliseconds limit,
-                                    std::stop_token stop,
+JobStatus Connection::WaitUntilDone(int job, std::chrono::milliseconds limit, std::stop_token stop,
                                     const std::function<void(const JobStatus&)>& onStatus) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     std::mutex mutex;

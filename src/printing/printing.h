@@ -63,11 +63,19 @@ struct JobStatus {
     bool queueStopped = false;         // the job has not ended and its queue is stopped
 };
 
+// How the pages go onto the paper: one side of each sheet, or two, the sheet turned over its long
+// or its short edge between them (IPP's `sides`).
+enum class Sides { OneSided, TwoSidedLongEdge, TwoSidedShortEdge };
+
+// "one-sided", "two-sided-long-edge" or "two-sided-short-edge".
+const char* SidesKeyword(Sides sides);
+
 struct Job {
     std::string title;
     std::string pdf;        // the document's bytes
     double sheetWidth = 0;  // points; with the height, the media asked for (0: the queue's)
     double sheetHeight = 0;
+    Sides sides = Sides::OneSided;
 };
 
 // The PWG media name of a sheet given in points, in either orientation: a standard size within a
@@ -88,7 +96,7 @@ public:
     // The queues, the default first, then by name. Throws Error.
     std::vector<Printer> Printers();
 
-    // Sends the PDF as one job, one-sided, one page per side, on the sheet's media; returns the
+    // Sends the PDF as one job, one page per side, on the sheet's media and sides; returns the
     // job's id. Throws Error (NoSuchPrinter, NotAccepting, ...).
     int Submit(const std::string& printer, const Job& job);
 

@@ -3,7 +3,7 @@
 # booklet-runs --print against the private server (run through with_private_cups.sh with the
 # queues plain and held): both runs printed in order with the prompt in between, read back from
 # what reached the "printer"; a queue that does not exist; a cancelled front or back job; input
-# closed before Enter; the test booklet.
+# closed before Enter; the test booklet; a two-sided job.
 # Usage: with_private_cups.sh plain held -- print_test.sh BOOKLET-RUNS
 set -euo pipefail
 tool=${1:?usage: print_test.sh BOOKLET-RUNS}
@@ -78,6 +78,22 @@ expect "both runs: the backs were printed after Enter" "$(page_numbers "$printed
 expect_match "both runs: says what completed means" "$(tail -n1 "$work/tool.out")" 'handed them to the printer'
 expect "both runs: the input is untouched, nothing written beside it" "$(folder_state "$work/doc")" \
   "$input_before"
+
+# Two-sided: one job, each sheet's front then its back, no prompt, asking the printer to turn
+# the sheets over the edge they need (landscape sheets of two A4 pages: the short one), as the
+# options the server hands its filters show.
+duplex_jobs() { grep -c "argv\[5\]=.*sides=two-sided-short-edge" "$PRIVATE_CUPS_DIR/log/error_log" || true; }
+duplex_before=$(duplex_jobs)
+rm -f "$printed"/*.pdf
+set +e
+"$tool" --print plain --duplex "$work/doc/report.pdf" </dev/null >"$work/tool.out" 2>"$work/tool.err"
+status=$?
+set -e
+expect "duplex: exit status" "$status" 0
+expect "duplex: stderr" "$(cat "$work/tool.err")" ""
+expect "duplex: fronts and backs in turn" "$(page_numbers "$printed/plain.pdf")" '1 8|2 7|3 6|4 5'
+expect "duplex: no prompt" "$(grep -c 'without turning it' "$work/tool.out")" 0
+expect "duplex: the job asks for the short edge" "$(duplex_jobs)" $((duplex_before + 1))
 
 # A queue that does not exist: nothing printed.
 start_tool --print no-such-queue "$work/doc/report.pdf"
