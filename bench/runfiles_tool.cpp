@@ -2,7 +2,8 @@
 // The pieces of the run files benchmark (bench/runfiles.sh):
 //   runfiles_tool make FILE PAGES          a PDF of PAGES pages, each ~30 KB of incompressible
 //   image runfiles_tool list PAGES PER-SIDE      the front run's page list runfiles_tool write FILE
-//   FOLDER pages|sheets PER-SIDE   both runs, as the program writes them runfiles_tool sheet FILE
+//   FOLDER pages|sheets|thick PER-SIDE   both runs, as the program writes them (thick: sheets in
+//   signatures of 8 sheets, 2 copies, 0.1 mm creep) runfiles_tool sheet FILE
 //   PER-SIDE      sheets 1 and 40's backs as sheets, in memory (a preview):
 //                                          the ms of each
 //   runfiles_tool measure PROGRAM [ARGS]   runs it; prints "<wall ms> <peak KiB>" of that child
@@ -102,11 +103,16 @@ int main(int argc, char** argv) {
             std::puts(booklet::GetPages(plan.paddedPages, perSide / 4).first.c_str());
         } else if (command == "write" && argc == 6) {
             const auto document = runfiles::Document::Open(argv[2]);
-            const runfiles::Options options{std::atoi(argv[5]),
-                                            std::string(argv[4]) == "sheets"
-                                                ? runfiles::Output::Sheets
-                                                : runfiles::Output::Pages,
-                                            {}};
+            const std::string kind = argv[4];
+            runfiles::Options options{std::atoi(argv[5]),
+                                      kind == "pages" ? runfiles::Output::Pages
+                                                      : runfiles::Output::Sheets,
+                                      {}};
+            if (kind == "thick") {
+                options.signature = 8;
+                options.copies = 2;
+                options.creep = 0.1;
+            }
             const auto names = runfiles::DefaultOutputNames(argv[2], argv[3]);
             runfiles::WriteRuns(document, options, names.front, names.back,
                                 runfiles::Overwrite::Yes);
