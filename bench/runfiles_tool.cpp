@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
         } else if (command == "write" && argc == 6) {
             const auto document = runfiles::Document::Open(argv[2]);
             const std::string kind = argv[4];
-            runfiles::Options options{std::atoi(argv[5]),
-                                      kind == "pages" ? runfiles::Output::Pages
-                                                      : runfiles::Output::Sheets,
-                                      {}};
+            runfiles::Options options{
+                std::atoi(argv[5]),
+                kind == "pages" ? runfiles::Output::Pages : runfiles::Output::Sheets,
+                {}};
             if (kind == "thick") {
                 options.signature = 8;
                 options.copies = 2;
