@@ -118,9 +118,16 @@ QPDFObjectHandle::Rectangle FittingBox(const Grid& grid, int cell, double creep)
     if (creep == 0) return box;
     const bool firstOfSpread = cell % 2 == 0;
     if (grid.columns == 1) {
-        (firstOfSpread ? box.ury : box.lly) += (firstOfSpread ? -2 : 2) * creep;
+        // The upper page moves down, the lower one up.
+        if (firstOfSpread) {
+            box.ury -= 2 * creep;
+        } else {
+            box.lly += 2 * creep;
+        }
+    } else if (firstOfSpread) {
+        box.llx += 2 * creep;  // the left page moves right
     } else {
-        (firstOfSpread ? box.llx : box.urx) += (firstOfSpread ? 2 : -2) * creep;
+        box.urx -= 2 * creep;
     }
     return box;
 }
