@@ -187,19 +187,27 @@ TEST_F(PrivateServer, CancellingSaysWhatTheServerDid) {
 
 TEST_F(PrivateServer, SubmittingFailsWithTheQueuesFault) {
     ASSERT_EQ(RunProgram({"cupsreject", "rejecting"}), 0);
+    // A password the connection has no prompt for (see the password test for the CGI setting).
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "password", "-o", "printer-op-policy=password"}), 0);
+    ASSERT_EQ(setenv("GATEWAY_INTERFACE", "CGI/1.1", 1), 0);
     struct Case {
         const char* queue;
         printing::Failure failure;
     };
     for (const Case& c : {Case{"rejecting", printing::Failure::NotAccepting},
-                          Case{"no-such-queue", printing::Failure::NoSuchPrinter}}) {
+                          Case{"no-such-queue", printing::Failure::NoSuchPrinter},
+                          Case{"password", printing::Failure::NotAllowed}}) {
         try {
             FConnection->Submit(c.queue, TwoPages());
             ADD_FAILURE() << c.queue << " took the job";
         } catch (const printing::Error& error) {
             EXPECT_EQ(error.failure(), c.failure) << c.queue << ": " << error.what();
+            EXPECT_FALSE(error.detail().empty()) << c.queue;
         }
     }
+    unsetenv("GATEWAY_INTERFACE");
+    EXPECT_EQ(RunProgram({"lpstat", "-o"}, Printed("jobs-left")), 0);
+    EXPECT_EQ(printing_test::ReadFile(Printed("jobs-left")), "") << "a refused job stayed queued";
 }
 
 // Whatever the queue would do by default, a booklet's sheets go one to a side of the paper.
