@@ -12,9 +12,19 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'stop_private_cups; rm -rf "$work"' EXIT
 
+children_of() {  # the PIDs whose parent is $1, from /proc alone
+  local stat
+  for stat in /proc/[0-9]*/stat; do
+    { read -r stat <"$stat"; } 2>/dev/null || continue
+    # shellcheck disable=SC2086
+    set -- "$1" ${stat##*) }
+    [ "$3" = "$1" ] && echo "${stat%% *}"
+  done
+}
+
 watchdogs() {  # the subshells this shell left running besides the server
   local pid count=0
-  for pid in $(pgrep -P $$ || true); do
+  for pid in $(children_of $$); do
     [ "$pid" != "$cups_pid" ] && [ "$pid" != "$BASHPID" ] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = bash ] && count=$((count + 1))
   done
   echo "$count"
