@@ -55,8 +55,25 @@ runfiles::Paper Paper(const std::string& value) {
 }
 
 // Options that make sense in one mode only are refused in the other, not quietly ignored.
-void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven) {
+void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven, bool perSideGiven) {
+    if (parsed.runs != Runs::Both) {
+        if (parsed.action != Action::Print)
+            throw UsageError("--fronts-only and --backs-only go with --print QUEUE");
+        if (parsed.testBooklet)
+            throw UsageError("--test-booklet prints both runs: no --fronts-only or --backs-only");
+        if (parsed.runs == Runs::BacksOnly && (paperPathGiven || perSideGiven))
+            throw UsageError(
+                "--backs-only prints the backs as the fronts were made: no --per-side, "
+                "--reverse-backs or --turn-backs");
+    }
     if (parsed.action == Action::Print) {
+        const runfiles::Options one;
+        if (parsed.options.signature != one.signature || parsed.options.copies != one.copies ||
+            parsed.options.creep != one.creep || parsed.options.sheetPaper != one.sheetPaper ||
+            parsed.sheet != 0 || parsed.duplex)
+            throw UsageError(
+                "--print prints one booklet as the file makes it: --signature, --copies, --sheet, "
+                "--paper, --creep and --duplex go with written files");
         if (sheetsGiven || parsed.force || !parsed.outputFolder.empty())
             throw UsageError(
                 "--print writes no files: --sheets, --output-dir and --force do not go with it");
@@ -82,7 +99,7 @@ void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven) {
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
     Arguments parsed;
-    bool sheetsGiven = false, paperPathGiven = false, optionsEnded = false;
+    bool sheetsGiven = false, paperPathGiven = false, perSideGiven = false, optionsEnded = false;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -106,10 +123,16 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
             parsed.force = true;
         } else if (arg == "--test-booklet") {
             parsed.testBooklet = true;
-        } else if (arg == "--duplex") {
-            parsed.duplex = true;
+        } else if (arg == "--fronts-only" || arg == "--backs-only") {
+            const Runs runs = arg == "--fronts-only" ? Runs::FrontsOnly : Runs::BacksOnly;
+            if (parsed.runs != Runs::Both && parsed.runs != runs)
+                throw UsageError("--fronts-only or --backs-only, not both");
+            parsed.runs = runs;
         } else if (auto perSide = ValueOf("--per-side", args, i)) {
             parsed.options.perSide = PerSide(*perSide);
+            perSideGiven = true;
+        } else if (arg == "--duplex") {
+            parsed.duplex = true;
         } else if (auto signature = ValueOf("--signature", args, i)) {
             parsed.options.signature =
                 Count("--signature", *signature, 0, "a number of sheets (0: one booklet)");
@@ -138,7 +161,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     // A printer takes sheets: a print job has no booklet N-up of a driver.
     parsed.options.output = sheetsGiven || parsed.action == Action::Print ? runfiles::Output::Sheets
                                                                           : runfiles::Output::Pages;
-    Check(parsed, sheetsGiven, paperPathGiven);
+    Check(parsed, sheetsGiven, paperPathGiven, perSideGiven);
     return parsed;
 }
 
@@ -146,8 +169,9 @@ std::string UsageText() {
     return R"(Usage:
   booklet-runs [--per-side 2|4|8] [--sheets] [--reverse-backs] [--turn-backs]
                [STACK OPTIONS] [--output-dir DIR] [--force] FILE.pdf
-  booklet-runs --print QUEUE [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
-               [STACK OPTIONS] FILE.pdf
+  booklet-runs --print QUEUE [--fronts-only] [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
+               FILE.pdf
+  booklet-runs --print QUEUE --backs-only FILE.pdf
   booklet-runs --print QUEUE --test-booklet [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
 
 Makes the two print runs of a folded booklet for a printer that prints on one side: the fronts,
@@ -163,7 +187,7 @@ pages already in print order, so that no print dialog can reorder them:
   --output-dir DIR  write into DIR instead of FILE's folder
   --force           replace run files that exist already
 
-Stack options (they combine freely):
+Stack options, for written files (they combine freely):
   --signature K     fold the document as several booklets of K sheets each, stacked one after
                     the other; only the last is shorter and gets the blank pages (0, the
                     default: one booklet). Example: --signature 8
@@ -177,13 +201,21 @@ Stack options (they combine freely):
                     pages of inner leaves move toward the fold, so that they are not trimmed
                     where the folded leaves stick out. Example: --creep 0.1
   --duplex          for a printer that prints both sides: each sheet's front then its back, in
-                    one file, STEM.duplex.pdf, or one job, printed two-sided over the edge the
-                    tool names. Example: --sheets --duplex
+                    one file, STEM.duplex.pdf, to print two-sided over the edge the tool names.
+                    Example: --sheets --duplex
 
 The other forms print the sheets on a CUPS printer queue: the fronts as one job, then, after you
 have put the stack back and pressed Enter, the backs. "Completed" means CUPS handed a job to the
 printer, not that the paper is out of it. --test-booklet prints a small booklet of numbered pages
 with arrows instead of a file, to find the --reverse-backs and --turn-backs a printer needs.
+  --fronts-only     print the fronts and stop; the print is kept until its backs are printed
+  --backs-only      print the backs of the kept print of FILE.pdf, with its pages per side and
+                    paper path; refused if FILE.pdf has changed since its fronts
+The print is kept in $XDG_DATA_HOME (else ~/.local/share), where the program's window finds it
+too, after each step: backs left unprinted by a failure, a closed input or Ctrl+C are printed
+with --backs-only. A job left stopped is cancelled; "job N cancelled" is said only once the
+server has cancelled it. A queue that asks for a password asks on the terminal; without one the
+print fails.
 
   --help            show this help
   --version         show the version

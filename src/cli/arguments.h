@@ -11,6 +11,10 @@ namespace cli {
 
 enum class Action { Write, Print, Help, Version };
 
+// Which runs --print prints: both with the prompt in between, or one of them, the print saved in
+// between so that the backs can follow from another shell.
+enum class Runs { Both, FrontsOnly, BacksOnly };
+
 struct Arguments {
     Action action = Action::Write;
     runfiles::Options options;  // per side, Pages or Sheets, paper path, signatures, ...
@@ -21,6 +25,7 @@ struct Arguments {
     bool testBooklet = false;
     int sheet = 0;        // --sheet: only this sheet of the stack, front and back
     bool duplex = false;  // both sides of each sheet in one file or job
+    Runs runs = Runs::Both;
 };
 
 // A command line that asks for nothing sensible; what() is the one line to show.

@@ -12,9 +12,8 @@ std::string Sheets(int count) {
 
 }  // namespace
 
-printing::Sides DuplexSides(runfiles::DuplexEdge edge) {
-    return edge == runfiles::DuplexEdge::Long ? printing::Sides::TwoSidedLongEdge
-                                              : printing::Sides::TwoSidedShortEdge;
+const char* DuplexSides(runfiles::DuplexEdge edge) {
+    return edge == runfiles::DuplexEdge::Long ? "two-sided-long-edge" : "two-sided-short-edge";
 }
 
 std::string StackText(const runfiles::Document& document, const Arguments& args) {
@@ -34,7 +33,7 @@ std::string StackText(const runfiles::Document& document, const Arguments& args)
         const runfiles::DuplexEdge edge = runfiles::DuplexEdgeOf(document, args.options);
         text << "; print on both sides, turning over the "
              << (edge == runfiles::DuplexEdge::Long ? "long" : "short") << " edge ("
-             << printing::SidesKeyword(DuplexSides(edge)) << ")";
+             << DuplexSides(edge) << ")";
     }
     return text.str();
 }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "arguments.h"
-#include "printing.h"
 
 namespace cli {
 
@@ -12,7 +11,7 @@ namespace cli {
 // turns, where those were asked for.
 std::string StackText(const runfiles::Document& document, const Arguments& args);
 
-// The `sides` a two-sided printer needs for the duplex run.
-printing::Sides DuplexSides(runfiles::DuplexEdge edge);
+// The `sides` a two-sided printer needs for the duplex run, in IPP's words.
+const char* DuplexSides(runfiles::DuplexEdge edge);
 
 }  // namespace cli

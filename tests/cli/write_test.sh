@@ -93,6 +93,8 @@ fails duplex-with-paper-path 2 "--duplex prints both sides at once: --reverse-ba
   --sheets --duplex --turn-backs in/report.pdf
 fails signature-too-large 1 'in/report\.pdf: a signature of 3 sheets does not fit a booklet of 2 sheets$' \
   --signature 3 --output-dir out in/report.pdf
+fails print-with-stack-options 2 "--print prints one booklet as the file makes it: .*go with written files$usage" \
+  --print queue --signature 2 in/report.pdf
 fails sheet-beyond-the-stack 1 'in/report\.pdf: there is no sheet 5, only 1 to 4$' \
   --copies 2 --sheet 5 --output-dir out in/report.pdf
 
