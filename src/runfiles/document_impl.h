@@ -21,7 +21,7 @@ struct Document::Impl {
     ino_t inode = 0;
     std::unique_ptr<QPDF> pdf;
     std::vector<QPDFPageObjectHelper> pages;  // made sound on opening (sound_pages.h)
-    std::vector<bool> depthChecked;          // each page's CheckPageDepth, once it passed
+    std::vector<bool> depthChecked;           // each page's CheckPageDepth, once it passed
 
     // The page, checked for copying: throws Error(Damaged) where copying it would recurse too deep.
     QPDFPageObjectHelper& PageToCopy(std::size_t index);

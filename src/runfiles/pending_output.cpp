@@ -68,7 +68,8 @@ std::string WriteFailureReason(int error) {
     if (error == EACCES || error == EPERM || error == EROFS || error == ENOENT ||
         error == ENOTDIR) {
         // procfs and the like exist and refuse new files with ENOENT.
-        throw Error(Failure::OutputNotWritable, target, "the folder " + folder + " cannot be written");
+        throw Error(Failure::OutputNotWritable, target,
+                    "the folder " + folder + " cannot be written");
     }
     ThrowWriteFailed(target, error);
 }
@@ -126,7 +127,8 @@ void CheckOutputFolder(const std::string& target) {
     struct stat info {};
     if (::stat(folder.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            throw Error(Failure::NoOutputFolder, target, "the folder " + folder + " does not exist");
+            throw Error(Failure::NoOutputFolder, target,
+                        "the folder " + folder + " does not exist");
         throw Error(Failure::OutputNotWritable, target,
                     "the folder " + folder + " cannot be written: " + std::strerror(errno));
     }
@@ -142,7 +144,7 @@ void RemoveStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
     const int dirFd = ::dirfd(dir);
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     while (const dirent* entry = ::readdir(dir)) {
         if (!IsOurTemporaryName(entry->d_name)) continue;
@@ -270,7 +272,8 @@ void CommitAll(const std::vector<PendingOutput*>& outputs, Overwrite overwrite) 
             const char* to = output->FTarget.c_str();
             if (overwrite == Overwrite::Yes &&
                 ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_EXCHANGE) == 0) {
-                step.undo = Placed::Undo::SwapBack;  // the old file now sits under the temporary name
+                step.undo =
+                    Placed::Undo::SwapBack;  // the old file now sits under the temporary name
             } else if (overwrite == Overwrite::Yes && errno != ENOENT) {
                 // No swapping here: replace, with no way back.
                 if (::rename(from, to) != 0) error = errno;

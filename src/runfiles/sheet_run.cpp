@@ -97,7 +97,10 @@ QPDFObjectHandle FormOf(QPDF& out, Document::Impl& document, int number) {
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     dict.replaceKey("/BBox",
                     QPDFObjectHandle::newFromRectangle(page.getTrimBox().getArrayAsRectangle()));
-    dict.replaceKey("/Resources", CopyIn(out, page.getAttribute("/Resources", false)));
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    // qpdf's own form takes a shallow copy of them: the same bytes as before it was built here.
+    if (!contents.isStream() && resources.isDictionary()) resources = resources.shallowCopy();
+    dict.replaceKey("/Resources", CopyIn(out, resources));
     QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
     if (!group.isNull()) dict.replaceKey("/Group", CopyIn(out, group));
     // The page's /Rotate and /UserUnit, so that it stands as a reader shows it.

@@ -90,7 +90,8 @@ void CheckPageDepth(QPDFPageObjectHelper& page, const std::string& path) {
                 stack.emplace_back(value.getArrayItem(i), depth + 1);
         } else if (value.isDictionary() || value.isStream()) {
             QPDFObjectHandle dict = value.isStream() ? value.getDict() : value;
-            for (const std::string& key : dict.getKeys()) stack.emplace_back(dict.getKey(key), depth + 1);
+            for (const std::string& key : dict.getKeys())
+                stack.emplace_back(dict.getKey(key), depth + 1);
         }
     }
 }
@@ -101,8 +102,8 @@ void MakePagesSound(std::vector<QPDFPageObjectHelper>& pages, const std::string&
         if (!page.isDictionary())
             ThrowDamaged(path, "page " + std::to_string(i + 1) + " is missing");
         if (!UsableBox(page.getKey("/MediaBox"))) {
-            page.replaceKey("/MediaBox",
-                            QPDFObjectHandle::newFromRectangle({0, 0, kDefaultWidth, kDefaultHeight}));
+            page.replaceKey("/MediaBox", QPDFObjectHandle::newFromRectangle(
+                                             {0, 0, kDefaultWidth, kDefaultHeight}));
         }
         for (const char* box : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"}) {
             if (page.hasKey(box) && !UsableBox(page.getKey(box))) page.removeKey(box);

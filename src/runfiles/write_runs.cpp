@@ -62,7 +62,8 @@ void Write(const Document& document, const std::function<void()>& write) {
     } catch (const QPDFExc& e) {
         throw DamagedInput(document, e.getMessageDetail());
     } catch (const std::bad_alloc&) {
-        throw Error(Failure::WriteFailed, document.Path(), "cannot be made into a run: out of memory");
+        throw Error(Failure::WriteFailed, document.Path(),
+                    "cannot be made into a run: out of memory");
     } catch (const std::exception& e) {
         throw DamagedInput(document, e.what());
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The last step of writing, on its own: what a name taken or a folder gone between the checks and
 // the renames does, and what a process that dies midway leaves.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -88,7 +88,11 @@ const auto kBackFolderMoved = [](const TempFolder& f) {
 };
 
 const CommitCase kCommits[] = {
-    {"New", {}, Overwrite::No, kNothing, std::nullopt,
+    {"New",
+     {},
+     Overwrite::No,
+     kNothing,
+     std::nullopt,
      {{"a.front.pdf", "new front"}, {"sub/", ""}, {"sub/a.back.pdf", "new back"}}},
     // Replacing swaps each output with the file it replaces; once all are in place, the old
     // files go with the temporary names.
@@ -99,10 +103,17 @@ const CommitCase kCommits[] = {
      std::nullopt,
      {{"a.front.pdf", "new front"}, {"sub/", ""}, {"sub/a.back.pdf", "new back"}}},
     // A back that appears meanwhile is kept, and the front already in place goes again.
-    {"BackTakenMeanwhile", {}, Overwrite::No,
+    {"BackTakenMeanwhile",
+     {},
+     Overwrite::No,
      [](const TempFolder& f) { WriteFile(f / "sub/a.back.pdf", "someone else's"); },
-     Failure::OutputExists, {{"sub/", ""}, {"sub/a.back.pdf", "someone else's"}}},
-    {"BackFailsAfterANewFront", {}, Overwrite::Yes, kBackFolderMoved, Failure::NoOutputFolder,
+     Failure::OutputExists,
+     {{"sub/", ""}, {"sub/a.back.pdf", "someone else's"}}},
+    {"BackFailsAfterANewFront",
+     {},
+     Overwrite::Yes,
+     kBackFolderMoved,
+     Failure::NoOutputFolder,
      {{"moved/", ""}}},
     // The old front was swapped out by the new one, and is swapped back whole.
     {"BackFailsAfterTheFrontReplacedAFile",
@@ -156,9 +167,9 @@ TEST(PendingOutputStale, RemovedWhenNoWriterHoldsIt) {
     }
     ::waitpid(child, nullptr, 0);
     ::close(lock);
-    EXPECT_EQ(folder.List(), (std::vector<std::string>{".booklet-runs.Fresh0 1",
-                                                        ".booklet-runs.Held00 1",
-                                                        ".booklet-runs.toolong 1"}));
+    EXPECT_EQ(folder.List(),
+              (std::vector<std::string>{".booklet-runs.Fresh0 1", ".booklet-runs.Held00 1",
+                                        ".booklet-runs.toolong 1"}));
 }
 
 }  // namespace

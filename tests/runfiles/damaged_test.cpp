@@ -28,10 +28,10 @@ const std::string kLetterPage = "/MediaBox [0 0 612 792] /Resources << /Font << 
 // Three pages of text, written by hand as a damaged file would be: qpdf rebuilds the missing
 // cross-reference table on opening. `first` and `last` are the first and last pages' keys besides
 // /Type, /Parent and /Contents.
-std::string ThreePages(const std::string& first, const std::string& last = kSoundPage,
-                       const std::string& kids = "3 0 R 5 0 R 8 0 R",
-                       const std::string& more = {},
-                       const std::string& font = "/Type /Font /Subtype /Type1 /BaseFont /Helvetica") {
+std::string ThreePages(
+    const std::string& first, const std::string& last = kSoundPage,
+    const std::string& kids = "3 0 R 5 0 R 8 0 R", const std::string& more = {},
+    const std::string& font = "/Type /Font /Subtype /Type1 /BaseFont /Helvetica") {
     std::string pdf = "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n";
     pdf += "2 0 obj << /Type /Pages /Kids [" + kids + "] /Count 3 >> endobj\n";
     const auto page = [&](int object, const std::string& keys, int number) {
@@ -69,8 +69,8 @@ std::string DeepPageTree(int depth) {
 std::string ChainUnderAFont(int length) {
     std::string chain;
     for (int link = 0; link < length; ++link) {
-        chain += std::to_string(100 + link) + " 0 obj [" + std::to_string(101 + link) +
-                 " 0 R] endobj\n";
+        chain +=
+            std::to_string(100 + link) + " 0 obj [" + std::to_string(101 + link) + " 0 R] endobj\n";
     }
     chain += std::to_string(100 + length) + " 0 obj [1] endobj\n";
     return ThreePages(kSoundPage, kSoundPage, "3 0 R 5 0 R 8 0 R", chain,
@@ -110,7 +110,8 @@ const DamagedCase kDamaged[] = {
      First("/MediaBox [0 0 595 1e999] /Resources << /Font << /F1 7 0 R >> >>"),
      SameAsFirst(kLetterPage), "sheets"},
     {"MediaBoxNumberOf400Digits",
-     First("/MediaBox [0 0 595 1" + std::string(400, '0') + ".5] /Resources << /Font << /F1 7 0 R >> >>"),
+     First("/MediaBox [0 0 595 1" + std::string(400, '0') +
+           ".5] /Resources << /Font << /F1 7 0 R >> >>"),
      SameAsFirst(kLetterPage), "sheets"},
     // A blank page copied from such a last page had /MediaBox [0 0 inf 792].
     {"LastPageBoxOf400Digits",
@@ -192,7 +193,8 @@ TEST_P(DamagedInput, IsRefusedOrMeansWhatASoundOneMeans) {
     const Document damaged = Document::Open(folder / "damaged.pdf");
     const Document sound = Document::Open(folder / "sound.pdf");
     ForEveryMode([&](const Options& options, runfiles::Run run) {
-        EXPECT_EQ(runfiles::RunBytes(damaged, options, run), runfiles::RunBytes(sound, options, run));
+        EXPECT_EQ(runfiles::RunBytes(damaged, options, run),
+                  runfiles::RunBytes(sound, options, run));
     });
 }
 
