@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,11 @@
 
 namespace runfiles {
 namespace {
+
+Error DamagedInput(const Document& document, const std::string& detail) {
+    return Error(Failure::Damaged, document.Path(),
+                 "is a damaged PDF that cannot be read (" + detail + ")");
+}
 
 std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options, Run run,
                                int sheet) {
@@ -36,23 +42,35 @@ std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options,
     return out;
 }
 
-// Reading the input happens both while building and while writing, as qpdf copies stream data
-// only then: its faults are the input's; any other is the output's, or, in memory, the run's.
-void Write(const Document& document, const std::string& output,
-           const std::function<void()>& write) {
+// Building reads only the input, so its faults are the input's, whatever qpdf throws. Writing
+// reads the input again, as qpdf copies stream data only then: the output's own faults come as
+// Error(WriteFailed) from its sink, and the rest are the input's.
+std::unique_ptr<QPDF> Build(const Document& document, const Options& options, Run run, int sheet) {
+    try {
+        return BuildRun(document, options, run, sheet);
+    } catch (const Error&) {
+        throw;
+    } catch (const QPDFExc& e) {
+        throw DamagedInput(document, e.getMessageDetail());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DamagedInput(document, e.what());
+    }
+}
+
+void Write(const Document& document, const std::function<void()>& write) {
     try {
         write();
     } catch (const Error&) {
         throw;
     } catch (const QPDFExc& e) {
-        throw Error(Failure::Damaged, document.Path(),
-                    "is a damaged PDF that cannot be read (" + e.getMessageDetail() + ")");
+        throw DamagedInput(document, e.getMessageDetail());
+    } catch (const std::bad_alloc&) {
+        throw Error(Failure::WriteFailed, document.Path(),
+                    "cannot be made into a run: out of memory");
     } catch (const std::exception& e) {
-        if (output.empty()) {
-            throw Error(Failure::WriteFailed, document.Path(),
-                        std::string("cannot be made into a run: ") + e.what());
-        }
-        throw Error(Failure::WriteFailed, output, std::string("cannot be written: ") + e.what());
+        throw DamagedInput(document, e.what());
     }
 }
 
@@ -101,10 +119,10 @@ void WriteAll(const Document& document, const Options& options,
     for (std::size_t i = 0; i < outputs.size(); ++i) {
         detail::PendingOutput* output = pending[i].get();
         const Run run = outputs[i].second;
-        Write(document, output->Target(), [&] {
-            const auto pdf = BuildRun(document, options, run, sheet);
+        const auto pdf = Build(document, options, run, sheet);
+        Write(document, [&] {
             QPDFWriter writer(*pdf);
-            writer.setOutputFile(output->Target().c_str(), output->Stream(), false);
+            writer.setOutputPipeline(output->Sink());
             Configure(writer);
             writer.write();
         });
@@ -140,8 +158,8 @@ DuplexEdge DuplexEdgeOf(const Document& document, const Options& options) {
 
 std::string RunBytes(const Document& document, const Options& options, Run run, int sheet) {
     std::string bytes;
-    Write(document, {}, [&] {
-        const auto pdf = BuildRun(document, options, run, sheet);
+    const auto pdf = Build(document, options, run, sheet);
+    Write(document, [&] {
         Pl_String sink("run", nullptr, bytes);
         QPDFWriter writer(*pdf);
         writer.setOutputPipeline(&sink);
