@@ -14,9 +14,12 @@ class OpenedPdf : public QObject {
 public:
     using QObject::QObject;
 
-    // Opens `path` in place of the document open now. Throws runfiles::Error, and then no
-    // document is open.
-    void open(const QString& path);
+    // `path` is being read, off the window's thread, in place of the document open now, which
+    // is closed.
+    void startOpening(const QString& path);
+    // What came of reading the file asked for last: the document, or none.
+    void finishOpening(std::optional<runfiles::Document> document);
+    bool opening() const { return m_opening; }
     bool isOpen() const { return m_document.has_value(); }
     // The file last asked for, opened or not.
     const QString& path() const { return m_path; }
@@ -35,9 +38,12 @@ public:
 signals:
     // Another document, or none, or other pages per side, or another paper path.
     void changed();
+    // Another file is being opened: what was said about the previous one no longer holds.
+    void replaced();
 
 private:
     QString m_path;
+    bool m_opening = false;
     std::optional<runfiles::Document> m_document;
     int m_perSide = 2;
     runfiles::PaperPath m_paper;

@@ -55,21 +55,48 @@ void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* s
     column->addWidget(box);
 }
 
-int PdfWindow::Open(const QString& path) {
+void PdfWindow::Open(const QString& path, std::function<void(int pages)> opened) {
     showProblem({});
     setWindowTitle(QString::fromUtf8("%1 — документ PDF").arg(QFileInfo(path).fileName()));
-    try {
-        m_pdf.open(path);
-    } catch (const runfiles::Error& error) {
-        showProblem(FailureText(error));
-    }
+    m_pdf.startOpening(path);
     show();
     raise();
     activateWindow();
-    return m_pdf.pageCount();
+    // A large document takes a while to read; the window stays usable meanwhile. Reading another
+    // file first drops this one's outcome.
+    m_opener.start([this, path, opened = std::move(opened)](const WorkerLink& link) {
+        if (link.stopped()) return;
+        auto document = std::make_shared<std::optional<runfiles::Document>>();
+        QString failure;
+        try {
+            *document = runfiles::Document::Open(path.toStdString());
+        } catch (const runfiles::Error& error) {
+            failure = FailureText(error);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8("Документ не открыт: %1")
+                          .arg(QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            failure = QString::fromUtf8("Документ не открыт.");
+        }
+        link.post([this, path, document, failure, opened] {
+            finishOpening(path, std::move(*document), failure, opened);
+        });
+    });
+}
+
+void PdfWindow::finishOpening(const QString& path, std::optional<runfiles::Document> document,
+                              const QString& failure, const std::function<void(int)>& opened) {
+    if (path != m_pdf.path()) return;
+    m_pdf.finishOpening(std::move(document));
+    showProblem(failure);
+    const int pages = m_pdf.pageCount();
+    if (opened) opened(pages);
+    emit documentOpened(pages);
 }
 
 void PdfWindow::SetPagesPerSide(int perSide) { m_pdf.setPerSide(perSide); }
+
+bool PdfWindow::MayQuit() { return m_print->mayQuit(); }
 
 QString PdfWindow::problem() const { return m_problem->text(); }
 

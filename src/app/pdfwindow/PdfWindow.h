@@ -7,6 +7,7 @@
 
 #include "OpenedPdf.h"
 #include "PdfWindowInterface.h"
+#include "Worker.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -15,11 +16,14 @@ class SaveSection;
 class PrintSection;
 
 class PdfWindow : public QWidget, public IPdfWindow {
+    Q_OBJECT
+
 public:
     PdfWindow();
 
-    int Open(const QString& path) override;
+    void Open(const QString& path, std::function<void(int pages)> opened = {}) override;
     void SetPagesPerSide(int perSide) override;
+    bool MayQuit() override;
 
     const OpenedPdf& pdf() const { return m_pdf; }
     SheetPreview* preview() const { return m_preview; }
@@ -28,7 +32,13 @@ public:
     // The failure shown at the top of the window; empty when there is none.
     QString problem() const;
 
+signals:
+    // The file asked for last has been read: its page count, 0 when it could not be opened.
+    void documentOpened(int pages);
+
 private:
+    void finishOpening(const QString& path, std::optional<runfiles::Document> document,
+                       const QString& failure, const std::function<void(int)>& opened);
     void addSection(QVBoxLayout* column, const QString& title, QWidget* section);
     void showProblem(const QString& text);
 
@@ -37,6 +47,7 @@ private:
     SheetPreview* m_preview;
     SaveSection* m_saves;
     PrintSection* m_print;
+    Worker m_opener{this};
 };
 
 // What the module hands the program; tests make the window this way too.

@@ -36,16 +36,31 @@ PrintOutcome ListPrinters(std::vector<printing::Printer>& printers) {
 PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
                             const std::function<void(const printing::JobStatus&)>& onStatus) {
     return Guarded([&] {
+        const auto stopped = [&] {
+            return printing::Error(printing::Failure::WaitStopped, "nothing was sent");
+        };
+        if (stop.stop_requested()) throw stopped();
         const runfiles::Document document = request.input.empty()
                                                 ? runfiles::OpenTestBooklet(request.options.perSide)
                                                 : runfiles::Document::Open(request.input);
         std::string pdf = runfiles::RunBytes(document, request.options, request.run, request.sheet);
         const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+        if (stop.stop_requested()) throw stopped();
         printing::Connection connection = printing::Connection::Open({}, PrintServerTimeout);
         const std::string title =
             request.title + (request.run == runfiles::Run::Front ? " — лицевые" : " — обороты");
+        if (stop.stop_requested()) throw stopped();
         const int job =
             connection.Submit(request.printer, {title, std::move(pdf), sheet.width, sheet.height});
+        // The window went while the job was on its way: nobody will put the stack back for it.
+        if (stop.stop_requested()) {
+            connection.Cancel(job);
+            throw stopped();
+        }
         connection.FollowToEnd(job, JobLimit, stop, onStatus);
     });
+}
+
+PrintOutcome CancelJob(int job) {
+    return Guarded([&] { printing::Connection::Open({}, PrintServerTimeout).Cancel(job); });
 }

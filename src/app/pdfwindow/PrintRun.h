@@ -25,6 +25,7 @@ struct RunRequest {
     int sheet = 0;  // 0: the whole run; 1..S: that sheet's side only
     std::string printer;
     std::string title;  // the document's name; the job's title adds which run it is
+    int sheets = 0;     // how many sheets the run takes
 };
 
 struct PrintOutcome {
@@ -38,7 +39,11 @@ struct PrintOutcome {
 PrintOutcome ListPrinters(std::vector<printing::Printer>& printers);
 
 // Sends the run's sheets as one job and follows it; `onStatus` hears each state seen. A job that
-// stopped is cancelled, so that it cannot come out later when nobody expects it. Once `stop` is
-// requested the outcome is WaitStopped and the job goes on.
+// stopped is cancelled, so that it cannot come out later when nobody expects it. A stop requested
+// before the job is sent sends nothing (a job that reached the server meanwhile is cancelled);
+// once the job is followed, the outcome is WaitStopped and the job goes on.
 PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
                             const std::function<void(const printing::JobStatus&)>& onStatus);
+
+// Asks the server to cancel `job`; the outcome says whether it did, or why not.
+PrintOutcome CancelJob(int job);

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
@@ -26,6 +27,16 @@ QString RunLabel(const RunRequest& request) {
         QString::fromUtf8(request.run == runfiles::Run::Front ? "Лицевые стороны" : "Обороты");
     if (request.sheet > 0) label += QString::fromUtf8(" листа %1").arg(request.sheet);
     return label;
+}
+
+// The test booklet is two sheets whatever the pages per side.
+constexpr int TestBookletSheets = 2;
+
+QString PutBackInstruction(const RunRequest& request) {
+    return QString::fromUtf8(
+               "Когда выйдут все листы «%1» (%2), положите стопку обратно в лоток как есть, не "
+               "переворачивая, затем нажмите «Печатать обороты».")
+        .arg(QString::fromStdString(request.title), SheetCount(request.sheets));
 }
 
 QPushButton* Button(const char* text, const char* name) {
@@ -55,14 +66,13 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
 
     m_instruction = new QWidget;
     m_instruction->setObjectName(QStringLiteral("instruction"));
-    auto* instructionText = new QLabel(QString::fromUtf8(
-        "Когда все листы выйдут, положите стопку обратно в лоток как есть, не переворачивая, "
-        "затем нажмите «Печатать обороты»."));
-    instructionText->setWordWrap(true);
+    m_instructionText = new QLabel;
+    m_instructionText->setObjectName(QStringLiteral("instructionText"));
+    m_instructionText->setWordWrap(true);
     auto* instructionRow = new QHBoxLayout(m_instruction);
     instructionRow->setContentsMargins(0, 0, 0, 0);
     instructionRow->addWidget(new StackPicture);
-    instructionRow->addWidget(instructionText, 1);
+    instructionRow->addWidget(m_instructionText, 1);
     m_instruction->hide();
 
     m_status = new QLabel;
@@ -71,6 +81,8 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_again = Button("Отправить снова", "sendAgain");
     m_again->hide();
+    m_cancel = Button("Отменить задание", "cancelJob");
+    m_cancel->hide();
     m_testBooklet = Button("Тестовая брошюра", "printTestBooklet");
     m_testBooklet->setToolTip(QString::fromUtf8(
         "Печатает две страницы-пробы тем же путём: по ним видно, какие настройки обратной стороны "
@@ -95,6 +107,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     grid->addWidget(m_instruction, 4, 0, 1, 2);
     grid->addWidget(m_status, 5, 0, 1, 2);
     grid->addWidget(m_again, 6, 0);
+    grid->addWidget(m_cancel, 6, 1);
     auto* sheetRow = new QHBoxLayout;
     sheetRow->addWidget(new QLabel(QString::fromUtf8("Лист")));
     sheetRow->addWidget(m_sheet);
@@ -118,14 +131,16 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     connect(m_fronts, &QPushButton::clicked, this, &PrintSection::printFronts);
     connect(m_backs, &QPushButton::clicked, this, &PrintSection::printBacks);
     connect(m_again, &QPushButton::clicked, this, &PrintSection::sendAgain);
+    connect(m_cancel, &QPushButton::clicked, this, &PrintSection::cancelJob);
     connect(m_testBooklet, &QPushButton::clicked, this, &PrintSection::printTestBooklet);
     connect(m_reprint, &QPushButton::clicked, this, [this] { reprintSheet(m_sheet->value()); });
     connect(&m_pdf, &OpenedPdf::changed, this, &PrintSection::refresh);
+    connect(&m_pdf, &OpenedPdf::replaced, this, &PrintSection::forgetDocument);
     refresh();
 }
 
-// The threads stop and join in the members' destructors; nothing they post arrives afterwards,
-// as Qt drops the events of an object that is gone.
+// The workers are asked to stop in their destructors and end on their own; nothing they post
+// arrives afterwards. A job still being sent is not sent, one being followed stays queued.
 PrintSection::~PrintSection() = default;
 
 void PrintSection::showEvent(QShowEvent* event) {
@@ -146,12 +161,10 @@ void PrintSection::listPrinters() {
     m_listing = true;
     m_status->setText(QString::fromUtf8("Ищутся принтеры…"));
     refresh();
-    m_lister = std::jthread([this] {
+    m_lister.start([this](const WorkerLink& link) {
         std::vector<printing::Printer> printers;
         const PrintOutcome outcome = ListPrinters(printers);
-        QMetaObject::invokeMethod(
-            this, [this, printers, outcome] { showPrinters(printers, outcome); },
-            Qt::QueuedConnection);
+        link.post([this, printers, outcome] { showPrinters(printers, outcome); });
     });
 }
 
@@ -195,6 +208,38 @@ void PrintSection::refresh() {
     m_reprint->setEnabled(idle && sheets > 0);
     m_again->setVisible(m_failed.has_value() && !m_busy);
     m_again->setEnabled(idle);
+    m_cancel->setVisible(m_busy);
+    m_cancel->setEnabled(m_busy && m_job > 0 && !m_cancelling);
+}
+
+bool PrintSection::backsPending() const {
+    return m_stage == Stage::AwaitingBacks || (m_stage == Stage::Fronts && m_busy);
+}
+
+bool PrintSection::mayQuit() {
+    if (!backsPending()) return true;
+    QMessageBox question(QMessageBox::Question, QString::fromUtf8("Выход"),
+                         QString::fromUtf8("Обороты «%1» ещё не напечатаны (%2). Выйти? "
+                                           "Напечатать их можно будет при следующем запуске.")
+                             .arg(QString::fromStdString(m_running.title))
+                             .arg(SheetCount(m_running.sheets)),
+                         QMessageBox::NoButton, window());
+    question.setObjectName(QStringLiteral("quitWithBacksPending"));
+    QPushButton* quit = question.addButton(QString::fromUtf8("Выйти"), QMessageBox::AcceptRole);
+    question.setDefaultButton(
+        question.addButton(QString::fromUtf8("Остаться"), QMessageBox::RejectRole));
+    question.exec();
+    return question.clickedButton() == quit;
+}
+
+void PrintSection::forgetDocument() {
+    if (m_busy) return;  // the job's own messages name its run until it ends
+    m_failed.reset();
+    m_attempt = 0;
+    if (m_stage != Stage::AwaitingBacks) m_stage = Stage::Idle;
+    m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
+    m_status->clear();
+    refresh();
 }
 
 void PrintSection::printFronts() {
@@ -216,6 +261,10 @@ void PrintSection::startFronts(const std::string& input, const QString& name, in
     request.run = runfiles::Run::Front;
     request.sheet = sheet;
     request.title = name.toStdString();
+    if (sheet > 0)
+        request.sheets = 1;
+    else
+        request.sheets = input.empty() ? TestBookletSheets : m_pdf.plan().sheets;
     m_stage = Stage::Fronts;
     start(request);
 }
@@ -239,26 +288,60 @@ void PrintSection::start(const RunRequest& given) {
     if (m_busy || m_printer->count() == 0) return;
     RunRequest request = given;
     request.printer = m_printer->currentData().toString().toStdString();
+    const bool again = m_failed && m_failed->run == request.run &&
+                       m_failed->sheet == request.sheet && m_failed->input == request.input;
+    m_attempt = again ? m_attempt + 1 : 1;
     m_running = request;
     m_failed.reset();
     m_busy = true;
+    m_job = 0;
+    m_cancelledJob = 0;
+    m_cancelling = false;
     m_instruction->hide();
     m_status->setText(QString::fromUtf8("%1: отправляются на «%2»…")
                           .arg(RunLabel(request), QString::fromStdString(request.printer)));
     refresh();
-    m_follower = std::jthread([this, request](std::stop_token stop) {
+    m_follower.start([this, request](const WorkerLink& link) {
         const PrintOutcome outcome =
-            PrintAndFollow(request, stop, [this](const printing::JobStatus& status) {
-                QMetaObject::invokeMethod(
-                    this, [this, status] { showState(status); }, Qt::QueuedConnection);
+            PrintAndFollow(request, link.stop(), [this, &link](const printing::JobStatus& status) {
+                link.post([this, status] { showState(status); });
             });
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
+        link.post([this, outcome] { ended(outcome); });
     });
+}
+
+void PrintSection::cancelJob() {
+    if (!m_busy || m_job == 0 || m_cancelling) return;
+    m_cancelling = true;
+    const int job = m_job;
+    m_status->setText(
+        QString::fromUtf8("%1, задание %2: отменяется…").arg(RunLabel(m_running)).arg(job));
+    refresh();
+    m_canceller.start([this, job](const WorkerLink& link) {
+        const PrintOutcome outcome = CancelJob(job);
+        link.post([this, job, outcome] { cancelAnswered(job, outcome); });
+    });
+}
+
+void PrintSection::cancelAnswered(int job, const PrintOutcome& outcome) {
+    m_cancelling = false;
+    if (outcome.ok()) {
+        // The end of the job says the rest: cancelled, or handed over before the cancel came.
+        m_cancelledJob = job;
+    } else if (m_busy && job == m_job) {
+        m_status->setText(QString::fromUtf8("Задание %1 не отменено. %2")
+                              .arg(job)
+                              .arg(PrintFailureText(outcome)));
+    }
+    refresh();
 }
 
 void PrintSection::showState(const printing::JobStatus& status) {
     if (!m_busy) return;
+    const bool first = m_job == 0;
+    m_job = status.id;
+    if (first) refresh();
+    if (m_cancelling) return;
     m_status->setText(QString::fromUtf8("%1, задание %2: %3")
                           .arg(RunLabel(m_running))
                           .arg(status.id)
@@ -267,16 +350,25 @@ void PrintSection::showState(const printing::JobStatus& status) {
 
 void PrintSection::ended(const PrintOutcome& outcome) {
     m_busy = false;
+    m_cancelling = false;
     const QString label = RunLabel(m_running);
+    const bool cancelledByUs = m_cancelledJob != 0 && outcome.printError &&
+                               outcome.printError->failure() == printing::Failure::Cancelled;
     if (!outcome.ok()) {
         m_failed = m_running;
         // The fronts go again from the start; failed backs wait for the backs again.
         m_stage = m_running.run == runfiles::Run::Front ? Stage::Idle : Stage::AwaitingBacks;
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
-        m_status->setText(
-            QString::fromUtf8("%1 не напечатаны. %2").arg(label, PrintFailureText(outcome)));
+        const QString attempt =
+            m_attempt > 1 ? QString::fromUtf8(" (попытка %1)").arg(m_attempt) : QString();
+        m_status->setText(cancelledByUs ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
+                                              .arg(label)
+                                              .arg(m_cancelledJob)
+                                        : QString::fromUtf8("%1 не напечатаны%2. %3")
+                                              .arg(label, attempt, PrintFailureText(outcome)));
     } else if (m_running.run == runfiles::Run::Front) {
         m_stage = Stage::AwaitingBacks;
+        m_instructionText->setText(PutBackInstruction(m_running));
         m_instruction->show();
         m_status->setText(
             QString::fromUtf8("%1 переданы принтеру. Сервер печати говорит «выполнено», когда "

@@ -57,3 +57,12 @@ QString PrintFailureText(const PrintOutcome& outcome) {
         text += QString::fromUtf8(" Ответ сервера печати: %1").arg(QString::fromStdString(detail));
     return text;
 }
+
+QString SheetCount(int sheets) {
+    const int tens = sheets % 100, ones = sheets % 10;
+    const char* word = (tens >= 11 && tens <= 14) ? "листов"
+                       : ones == 1                ? "лист"
+                       : (ones >= 2 && ones <= 4) ? "листа"
+                                                  : "листов";
+    return QString::fromUtf8("%1 %2").arg(sheets).arg(QString::fromUtf8(word));
+}
