@@ -53,6 +53,8 @@ CONF
       echo "Group $group"
     fi
   } >"$cups_dir/cups-files.conf"
+  # A caller may add lines of its own to the two files before the server reads them.
+  if declare -F private_cups_extra_config >/dev/null; then private_cups_extra_config "$cups_dir"; fi
   # A session of its own: signals meant for the tests (a Ctrl+C) reach it only through the traps.
   setsid cupsd -f -c "$cups_dir/cupsd.conf" -s "$cups_dir/cups-files.conf" </dev/null >"$cups_dir/log/cupsd.out" 2>&1 &
   cups_pid=$!

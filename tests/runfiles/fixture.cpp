@@ -98,7 +98,8 @@ std::vector<std::string> TempFolder::List() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(FPath)) {
         std::string line = std::filesystem::relative(entry.path(), FPath).string();
-        if (entry.is_regular_file()) line += " " + std::to_string(entry.file_size());
+        // Appended piecewise: `" " + std::to_string(...)` trips GCC 12's -Wrestrict at -O2.
+        if (entry.is_regular_file()) line.append(" ").append(std::to_string(entry.file_size()));
         names.push_back(line);
     }
     std::sort(names.begin(), names.end());
