@@ -5,13 +5,16 @@ void OpenedPdf::startOpening(const QString& path) {
     m_path = path;
     m_opening = true;
     m_document.reset();
+    m_snapshot.reset();
     emit replaced();
     emit changed();
 }
 
-void OpenedPdf::finishOpening(std::optional<runfiles::Document> document) {
+void OpenedPdf::finishOpening(std::optional<session::Snapshot> snapshot,
+                              std::optional<runfiles::Document> document) {
     m_opening = false;
-    m_document = std::move(document);
+    m_snapshot = std::move(snapshot);
+    m_document = m_snapshot ? std::move(document) : std::nullopt;
     emit changed();
 }
 

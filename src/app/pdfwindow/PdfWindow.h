@@ -7,6 +7,7 @@
 
 #include "OpenedPdf.h"
 #include "PdfWindowInterface.h"
+#include "ReadDocument.h"
 #include "Worker.h"
 
 class QLabel;
@@ -24,6 +25,11 @@ public:
     void Open(const QString& path, std::function<void(int pages)> opened = {}) override;
     void SetPagesPerSide(int perSide) override;
     bool MayQuit() override;
+    // A print left with its backs pending (by a window closed before, or a program quit): offers
+    // to finish it, naming the document, its sheets and the printer; on yes the window shows the
+    // document and `opened` hears its page count as with Open. False when nothing was offered or
+    // the user said no. The window offers it by itself when it first opens a document.
+    bool OfferPendingPrint(std::function<void(int pages)> opened = {});
 
     const OpenedPdf& pdf() const { return m_pdf; }
     SheetPreview* preview() const { return m_preview; }
@@ -37,8 +43,11 @@ signals:
     void documentOpened(int pages);
 
 private:
-    void finishOpening(const QString& path, std::optional<runfiles::Document> document,
-                       const QString& failure, const std::function<void(int)>& opened);
+    // Opening another document with the backs of this one pending: true when it may go on.
+    bool mayLeaveDocument();
+    void showOpening(const QString& path);
+    void finishOpening(const QString& path, ReadDocument read,
+                       const std::function<void(int)>& opened);
     void addSection(QVBoxLayout* column, const QString& title, QWidget* section);
     void showProblem(const QString& text);
 
@@ -47,6 +56,7 @@ private:
     SheetPreview* m_preview;
     SaveSection* m_saves;
     PrintSection* m_print;
+    bool m_offered = false;  // a print left unfinished was offered, or there was none
     Worker m_opener{this};
 };
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -13,26 +14,30 @@
 
 #include "printing.h"
 #include "runfiles.h"
+#include "session.h"
 
 // Short, so that a server that does not answer is reported within seconds (libcups may ask twice
 // before it gives up); a working server answers a window's request far sooner.
 inline constexpr std::chrono::seconds PrintServerTimeout{2};
 
 struct RunRequest {
-    std::string input;  // the PDF; empty for the test booklet
-    runfiles::Options options;
+    // The booklet print the run belongs to, which knows the document, its sheets, the printer and
+    // how far the print got; none for the test booklet, made afresh each time.
+    std::shared_ptr<session::PrintSession> session;
+    runfiles::Options options;  // the test booklet's
     runfiles::Run run = runfiles::Run::Front;
-    int sheet = 0;  // 0: the whole run; 1..S: that sheet's side only
-    std::string printer;
-    std::string title;  // the document's name; the job's title adds which run it is
-    int sheets = 0;     // how many sheets the run takes
+    int sheet = 0;        // 0: the whole run; 1..S: that sheet's side only
+    std::string printer;  // the test booklet's; a session's run goes to the session's printer
+    std::string title;    // the document's name; the job's title adds which run it is
+    int sheets = 0;       // how many sheets the run takes
 };
 
 struct PrintOutcome {
     std::optional<printing::Error> printError;
     std::optional<runfiles::Error> fileError;
-    QString unexpected;  // what broke that neither library foresees
-    bool ok() const { return !printError && !fileError && unexpected.isEmpty(); }
+    std::optional<session::Error> sessionError;
+    QString unexpected;  // what broke that none of the libraries foresees
+    bool ok() const { return !printError && !fileError && !sessionError && unexpected.isEmpty(); }
 };
 
 // The printers, the default first.

@@ -11,7 +11,9 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 
+#include "FailureText.h"
 #include "OpenedPdf.h"
 #include "PrintTexts.h"
 #include "StackPicture.h"
@@ -32,11 +34,20 @@ QString RunLabel(const RunRequest& request) {
 // The test booklet is two sheets whatever the pages per side.
 constexpr int TestBookletSheets = 2;
 
-QString PutBackInstruction(const RunRequest& request) {
+QString PutBackInstruction(const QString& document, int sheets) {
     return QString::fromUtf8(
                "Когда выйдут все листы «%1» (%2), положите стопку обратно в лоток как есть, не "
                "переворачивая, затем нажмите «Печатать обороты».")
-        .arg(QString::fromStdString(request.title), SheetCount(request.sheets));
+        .arg(document, SheetCount(sheets));
+}
+
+// The program's state folder, where a print in progress is kept for the next start.
+std::string StateFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+}
+
+bool Sent(session::Step step) {
+    return step == session::Step::FrontsSent || step == session::Step::BacksSent;
 }
 
 QPushButton* Button(const char* text, const char* name) {
@@ -47,7 +58,8 @@ QPushButton* Button(const char* text, const char* name) {
 
 }  // namespace
 
-PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
+PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
+    : QWidget(parent), m_pdf(pdf), m_store(StateFolder()) {
     m_printer = new QComboBox;
     m_printer->setObjectName(QStringLiteral("printer"));
     m_printer->setMinimumContentsLength(20);
@@ -79,6 +91,10 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_status->setObjectName(QStringLiteral("printStatus"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("printNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
     m_again = Button("Отправить снова", "sendAgain");
     m_again->hide();
     m_cancel = Button("Отменить задание", "cancelJob");
@@ -106,6 +122,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     grid->addWidget(m_backs, 3, 1);
     grid->addWidget(m_instruction, 4, 0, 1, 2);
     grid->addWidget(m_status, 5, 0, 1, 2);
+    grid->addWidget(m_note, 8, 0, 1, 2);
     grid->addWidget(m_again, 6, 0);
     grid->addWidget(m_cancel, 6, 1);
     auto* sheetRow = new QHBoxLayout;
@@ -123,9 +140,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_pdf.setPaper({m_reverse->isChecked(), m_turn->isChecked()});
 
     connect(m_refresh, &QPushButton::clicked, this, &PrintSection::listPrinters);
-    connect(m_printer, &QComboBox::activated, this, [this] {
-        QSettings().setValue(QString::fromLatin1(PrinterKey), m_printer->currentData());
-    });
+    connect(m_printer, &QComboBox::activated, this, &PrintSection::printerChosen);
     connect(m_reverse, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_turn, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_fronts, &QPushButton::clicked, this, &PrintSection::printFronts);
@@ -135,6 +150,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     connect(m_testBooklet, &QPushButton::clicked, this, &PrintSection::printTestBooklet);
     connect(m_reprint, &QPushButton::clicked, this, [this] { reprintSheet(m_sheet->value()); });
     connect(&m_pdf, &OpenedPdf::changed, this, &PrintSection::refresh);
+    connect(&m_pdf, &OpenedPdf::changed, this, &PrintSection::noteSettingsOfThePrint);
     connect(&m_pdf, &OpenedPdf::replaced, this, &PrintSection::forgetDocument);
     refresh();
 }
@@ -181,7 +197,9 @@ void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
         m_printer->addItem(shown, name);
         m_printer->setItemData(m_printer->count() - 1, name, Qt::ToolTipRole);
     }
-    const int index = m_printer->findData(remembered);
+    const QString wanted =
+        backsPending() ? QString::fromStdString(m_print->state().printer) : remembered;
+    const int index = m_printer->findData(wanted);
     m_printer->setCurrentIndex(index >= 0 ? index : 0);
     if (!outcome.ok())
         m_status->setText(PrintFailureText(outcome));
@@ -195,17 +213,20 @@ void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
 
 void PrintSection::refresh() {
     const bool idle = !m_busy && m_printer->count() > 0;
+    // A stack waits in the tray for its backs: nothing else may go through the printer first,
+    // and the sheets' settings stay those of the fronts.
+    const bool waiting = m_stage == Stage::AwaitingBacks;
     const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
     m_printer->setEnabled(!m_busy && !m_listing);
     m_refresh->setEnabled(!m_busy && !m_listing);
-    m_reverse->setEnabled(!m_busy);
-    m_turn->setEnabled(!m_busy);
-    m_fronts->setEnabled(idle && m_pdf.isOpen());
-    m_backs->setEnabled(idle && m_stage == Stage::AwaitingBacks);
-    m_testBooklet->setEnabled(idle);
+    m_reverse->setEnabled(!m_busy && !waiting);
+    m_turn->setEnabled(!m_busy && !waiting);
+    m_fronts->setEnabled(idle && !backsPending() && m_pdf.isOpen());
+    m_backs->setEnabled(idle && waiting);
+    m_testBooklet->setEnabled(idle && !backsPending());
     m_sheet->setMaximum(std::max(sheets, 1));
-    m_sheet->setEnabled(idle && sheets > 0);
-    m_reprint->setEnabled(idle && sheets > 0);
+    m_sheet->setEnabled(idle && !backsPending() && sheets > 0);
+    m_reprint->setEnabled(idle && !backsPending() && sheets > 0);
     m_again->setVisible(m_failed.has_value() && !m_busy);
     m_again->setEnabled(idle);
     m_cancel->setVisible(m_busy);
@@ -213,16 +234,26 @@ void PrintSection::refresh() {
 }
 
 bool PrintSection::backsPending() const {
-    return m_stage == Stage::AwaitingBacks || (m_stage == Stage::Fronts && m_busy);
+    if (!m_print) return false;
+    const session::Step step = m_print->state().step;
+    return step != session::Step::Fronts && step != session::Step::Done;
+}
+
+QString PrintSection::pendingPrint() const {
+    if (!m_print) return {};
+    const session::State state = m_print->state();
+    return QString::fromUtf8("«%1» (%2) на принтере «%3»")
+        .arg(QString::fromStdString(state.DocumentName()), SheetCount(state.sheets),
+             QString::fromStdString(state.printer));
 }
 
 bool PrintSection::mayQuit() {
     if (!backsPending()) return true;
     QMessageBox question(QMessageBox::Question, QString::fromUtf8("Выход"),
-                         QString::fromUtf8("Обороты «%1» ещё не напечатаны (%2). Выйти? "
-                                           "Напечатать их можно будет при следующем запуске.")
-                             .arg(QString::fromStdString(m_running.title))
-                             .arg(SheetCount(m_running.sheets)),
+                         QString::fromUtf8("Обороты %1 ещё не напечатаны. Выйти? Печать "
+                                           "сохранится: её можно будет закончить при следующем "
+                                           "запуске.")
+                             .arg(pendingPrint()),
                          QMessageBox::NoButton, window());
     question.setObjectName(QStringLiteral("quitWithBacksPending"));
     QPushButton* quit = question.addButton(QString::fromUtf8("Выйти"), QMessageBox::AcceptRole);
@@ -230,6 +261,86 @@ bool PrintSection::mayQuit() {
         question.addButton(QString::fromUtf8("Остаться"), QMessageBox::RejectRole));
     question.exec();
     return question.clickedButton() == quit;
+}
+
+void PrintSection::dropBacks() {
+    if (m_busy || !m_print) return;
+    try {
+        m_store.Forget(m_print->state().document);
+    } catch (const session::Error& error) {
+        m_status->setText(SessionFailureText(error));
+    }
+    m_print.reset();
+    m_failed.reset();
+    m_stage = Stage::Idle;
+    m_instruction->hide();
+    m_note->hide();
+    refresh();
+}
+
+void PrintSection::resume(std::shared_ptr<session::PrintSession> print) {
+    if (m_busy || !print) return;
+    m_print = std::move(print);
+    const session::State state = m_print->state();
+    const int index = m_printer->findData(QString::fromStdString(state.printer));
+    if (index >= 0) m_printer->setCurrentIndex(index);
+    m_running = {};
+    m_running.session = m_print;
+    m_running.run = state.NextRun();
+    m_running.sheet = state.sheet;
+    m_running.title = state.DocumentName();
+    m_running.sheets = state.sheets;
+    if (Sent(state.step)) {
+        // The server has the run already: follow it, never send it twice.
+        m_stage = state.NextRun() == runfiles::Run::Front ? Stage::Fronts : Stage::Backs;
+        start(m_running);
+        return;
+    }
+    m_stage = Stage::AwaitingBacks;
+    m_instructionText->setText(
+        PutBackInstruction(QString::fromStdString(state.DocumentName()), state.sheets));
+    m_instruction->show();
+    m_status->setText(QString::fromUtf8("Печать %1 продолжается с оборотов.").arg(pendingPrint()));
+    noteSettingsOfThePrint();
+    refresh();
+}
+
+void PrintSection::printerChosen() {
+    QSettings().setValue(QString::fromLatin1(PrinterKey), m_printer->currentData());
+    if (!backsPending() || m_busy) return;
+    const std::string chosen = m_printer->currentData().toString().toStdString();
+    const std::string before = m_print->state().printer;
+    if (chosen == before) return;
+    try {
+        m_print->SetPrinter(chosen);
+    } catch (const session::Error& error) {
+        m_status->setText(SessionFailureText(error));
+        return;
+    }
+    m_status->setText(QString::fromUtf8("Внимание: лицевые стороны печатались на «%1», обороты "
+                                        "пойдут на «%2». Положите стопку в лоток этого принтера.")
+                          .arg(QString::fromStdString(before), QString::fromStdString(chosen)));
+}
+
+// The backs are made as the fronts were, whatever the window shows now: a change says so.
+void PrintSection::noteSettingsOfThePrint() {
+    if (!backsPending()) {
+        m_note->hide();
+        return;
+    }
+    const session::State state = m_print->state();
+    const bool samePaper = state.paper.reverseBacks == m_reverse->isChecked() &&
+                           state.paper.turnBacks == m_turn->isChecked();
+    if (state.perSide == m_pdf.perSide() && samePaper) {
+        m_note->hide();
+        return;
+    }
+    m_note->setText(QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: по %2 "
+                                      "страницы на стороне листа, с тем же путём бумаги. Новые "
+                                      "настройки подействуют на следующую печать.")
+                        .arg(QString::fromStdString(state.DocumentName()))
+                        .arg(state.perSide));
+    m_note->show();
 }
 
 void PrintSection::forgetDocument() {
@@ -242,36 +353,46 @@ void PrintSection::forgetDocument() {
     refresh();
 }
 
-void PrintSection::printFronts() {
-    if (m_pdf.isOpen())
-        startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), 0);
-}
+void PrintSection::printFronts() { startPrint(0); }
 
-void PrintSection::printTestBooklet() { startFronts({}, QString::fromUtf8("Тестовая брошюра"), 0); }
-
-void PrintSection::reprintSheet(int sheet) {
-    if (m_pdf.isOpen())
-        startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), sheet);
-}
-
-void PrintSection::startFronts(const std::string& input, const QString& name, int sheet) {
+void PrintSection::printTestBooklet() {
+    if (m_busy || backsPending()) return;
     RunRequest request;
-    request.input = input;
     request.options = m_pdf.options(runfiles::Output::Sheets);
+    request.title = QString::fromUtf8("Тестовая брошюра").toStdString();
+    request.sheets = TestBookletSheets;
+    m_print.reset();
+    m_stage = Stage::Fronts;
+    start(request);
+}
+
+void PrintSection::reprintSheet(int sheet) { startPrint(sheet); }
+
+void PrintSection::startPrint(int sheet) {
+    if (!m_pdf.isOpen() || m_busy || backsPending() || m_printer->count() == 0) return;
+    std::shared_ptr<session::PrintSession> print;
+    try {
+        print = session::PrintSession::Begin(m_pdf.snapshot(), m_pdf.perSide(), m_pdf.paper(),
+                                             m_printer->currentData().toString().toStdString(),
+                                             m_store, sheet);
+    } catch (const runfiles::Error& error) {
+        m_status->setText(FailureText(error));
+        return;
+    }
+    m_print = print;
+    RunRequest request;
+    request.session = print;
     request.run = runfiles::Run::Front;
     request.sheet = sheet;
-    request.title = name.toStdString();
-    if (sheet > 0)
-        request.sheets = 1;
-    else
-        request.sheets = input.empty() ? TestBookletSheets : m_pdf.plan().sheets;
+    request.title = print->state().DocumentName();
+    request.sheets = print->state().sheets;
     m_stage = Stage::Fronts;
     start(request);
 }
 
 void PrintSection::printBacks() {
     if (m_stage != Stage::AwaitingBacks) return;
-    RunRequest request = m_running;  // the same document and settings as its fronts
+    RunRequest request = m_running;  // the same print as its fronts
     request.run = runfiles::Run::Back;
     m_stage = Stage::Backs;
     start(request);
@@ -288,8 +409,9 @@ void PrintSection::start(const RunRequest& given) {
     if (m_busy || m_printer->count() == 0) return;
     RunRequest request = given;
     request.printer = m_printer->currentData().toString().toStdString();
+    if (request.session) request.printer = request.session->state().printer;
     const bool again = m_failed && m_failed->run == request.run &&
-                       m_failed->sheet == request.sheet && m_failed->input == request.input;
+                       m_failed->sheet == request.sheet && m_failed->session == request.session;
     m_attempt = again ? m_attempt + 1 : 1;
     m_running = request;
     m_failed.reset();
@@ -354,10 +476,27 @@ void PrintSection::ended(const PrintOutcome& outcome) {
     const QString label = RunLabel(m_running);
     const bool cancelledByUs = m_cancelledJob != 0 && outcome.printError &&
                                outcome.printError->failure() == printing::Failure::Cancelled;
-    if (!outcome.ok()) {
+    // Where the print stands now, as its session says; the test booklet has none.
+    const std::optional<session::Step> step =
+        m_running.session ? std::optional(m_running.session->state().step) : std::nullopt;
+    if (outcome.sessionError && outcome.sessionError->failure() == session::Failure::Changed) {
+        // Backs of another file would waste the stack: the print is over.
+        m_running.session.reset();
+        dropBacks();
+        m_status->setText(QString::fromUtf8("%1 не напечатаны. %2")
+                              .arg(label, SessionFailureText(*outcome.sessionError)));
+    } else if (!outcome.ok()) {
         m_failed = m_running;
-        // The fronts go again from the start; failed backs wait for the backs again.
-        m_stage = m_running.run == runfiles::Run::Front ? Stage::Idle : Stage::AwaitingBacks;
+        // The fronts go again from the start; failed backs wait for the backs again; a run the
+        // server may still have is followed again.
+        if (step && Sent(*step)) {
+            m_stage = Stage::Idle;  // sending again follows the run the server has
+        } else if (m_running.run == runfiles::Run::Front) {
+            m_stage = Stage::Idle;
+            m_print.reset();  // nothing was printed: nothing to resume
+        } else {
+            m_stage = Stage::AwaitingBacks;
+        }
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
         const QString attempt =
             m_attempt > 1 ? QString::fromUtf8(" (попытка %1)").arg(m_attempt) : QString();
@@ -368,7 +507,8 @@ void PrintSection::ended(const PrintOutcome& outcome) {
                                               .arg(label, attempt, PrintFailureText(outcome)));
     } else if (m_running.run == runfiles::Run::Front) {
         m_stage = Stage::AwaitingBacks;
-        m_instructionText->setText(PutBackInstruction(m_running));
+        m_instructionText->setText(
+            PutBackInstruction(QString::fromStdString(m_running.title), m_running.sheets));
         m_instruction->show();
         m_status->setText(
             QString::fromUtf8("%1 переданы принтеру. Сервер печати говорит «выполнено», когда "
@@ -376,10 +516,12 @@ void PrintSection::ended(const PrintOutcome& outcome) {
                 .arg(label));
     } else {
         m_stage = Stage::Idle;
+        m_print.reset();
         m_status->setText(QString::fromUtf8("%1 переданы принтеру; печать окончена, когда выйдет "
                                             "последний лист.")
                               .arg(label));
     }
+    noteSettingsOfThePrint();
     refresh();
     emit runEnded(outcome.ok());
 }

@@ -40,8 +40,18 @@ public:
     bool busy() const { return m_busy; }
     // The fronts are out or on their way, and their backs still to print.
     bool backsPending() const;
+    // "report.pdf" (5 листов) on «alpha»: the print whose backs are pending, for a question.
+    QString pendingPrint() const;
     // Asks whether to quit with the backs pending; true when there are none or the user quits.
+    // The print stays saved for the next start either way.
     bool mayQuit();
+    // Forgets the pending backs, here and in the state folder.
+    void dropBacks();
+    // Carries on with a print saved before: its backs wait for the button, a run the server
+    // still has is followed again.
+    void resume(std::shared_ptr<session::PrintSession> print);
+    // Where the prints in progress are kept.
+    const session::Store& store() const { return m_store; }
 
 signals:
     void printersListed(bool ok);
@@ -55,8 +65,11 @@ private:
     enum class Stage { Idle, Fronts, AwaitingBacks, Backs };
     void refresh();
     void forgetDocument();
+    void printerChosen();
+    void noteSettingsOfThePrint();
+    void startPrint(int sheet);
     void showPrinters(const std::vector<printing::Printer>& printers, const PrintOutcome& outcome);
-    void startFronts(const std::string& input, const QString& name, int sheet);
+
     void start(const RunRequest& request);
     void showState(const printing::JobStatus& status);
     void ended(const PrintOutcome& outcome);
@@ -73,6 +86,7 @@ private:
     QWidget* m_instruction;
     QLabel* m_instructionText;
     QLabel* m_status;
+    QLabel* m_note;  // what a change of settings between the runs does
     QPushButton* m_again;
     QPushButton* m_cancel;
     QPushButton* m_testBooklet;
@@ -86,6 +100,9 @@ private:
     int m_cancelledJob = 0;     // the job the server said it cancelled
     bool m_cancelling = false;  // a cancel is on its way to the server
     int m_attempt = 0;          // how often the same run was sent in a row
+    session::Store m_store;
+    // The booklet print whose fronts were sent, until its backs are done or dropped.
+    std::shared_ptr<session::PrintSession> m_print;
     RunRequest m_running;
     std::optional<RunRequest> m_failed;
     Worker m_lister{this};

@@ -49,6 +49,7 @@ QString JobStateText(const printing::JobStatus& status) {
 
 QString PrintFailureText(const PrintOutcome& outcome) {
     if (outcome.fileError) return FailureText(*outcome.fileError);
+    if (outcome.sessionError) return SessionFailureText(*outcome.sessionError);
     if (!outcome.printError)
         return QString::fromUtf8("Печать не удалась: %1").arg(outcome.unexpected);
     QString text = QString::fromUtf8(Sentence(outcome.printError->failure()));

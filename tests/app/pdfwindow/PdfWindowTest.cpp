@@ -135,13 +135,25 @@ TEST_F(PdfWindowTest, OpeningReadsTheFileOffTheWindowsThread) {
 TEST_F(PdfWindowTest, ANewDocumentStartsWithNoMessagesOfThePreviousOne) {
     const QString input = WritePdf(QStringLiteral("first.pdf"), 8);
     ASSERT_EQ(OpenAndWait(window, input), 8);
-    ASSERT_TRUE(SaveAndWait(runfiles::Output::Pages, runfiles::DefaultOutputNames(input.toStdString())));
+    ASSERT_TRUE(
+        SaveAndWait(runfiles::Output::Pages, runfiles::DefaultOutputNames(input.toStdString())));
     EXPECT_FALSE(Shown("status").isEmpty());
     ASSERT_EQ(OpenAndWait(window, folder.filePath(QStringLiteral("missing.pdf"))), 0);
     EXPECT_FALSE(window.problem().isEmpty());
     ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("second.pdf"), 4)), 4);
     EXPECT_EQ(Shown("status"), "");
     EXPECT_EQ(window.problem(), "");
+}
+
+// Saving writes the document as it was read, whatever the file holds by then.
+TEST_F(PdfWindowTest, SavingUsesTheDocumentAsItWasRead) {
+    const QString input = WritePdf(QStringLiteral("book.pdf"), 8);
+    ASSERT_EQ(OpenAndWait(window, input), 8);
+    ASSERT_TRUE(QFile::remove(input));
+    WritePdf(QStringLiteral("book.pdf"), 16);
+    const runfiles::OutputNames names = runfiles::DefaultOutputNames(input.toStdString());
+    ASSERT_TRUE(SaveAndWait(runfiles::Output::Pages, names)) << window.problem().toStdString();
+    EXPECT_EQ(runfiles::Document::Open(names.front).PageCount(), 4);
 }
 
 TEST_F(PdfWindowTest, SavingWritesBothRunsBesideThePdf) {

@@ -83,6 +83,25 @@ TEST(FailureTexts, EachPrintFailureHasItsOwnSentenceAndTheServersWords) {
     EXPECT_EQ(PrintFailureText(file), FailureText(*file.fileError));
 }
 
+TEST(FailureTexts, EachPrintSessionFailureHasItsOwnSentenceNamingTheFile) {
+    using session::Failure;
+    const std::pair<Failure, const char*> rows[] = {{Failure::Changed, "изменился"},
+                                                    {Failure::NoSession, "нет начатой печати"},
+                                                    {Failure::StateFolder, "не удалось сохранить"}};
+    QSet<QString> seen;
+    for (const auto& [failure, word] : rows) {
+        const QString text = SessionFailureText(session::Error(failure, "/d/report.pdf", "why"));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(word)));
+        EXPECT_TRUE(text.contains(QStringLiteral("«report.pdf»")));
+        EXPECT_FALSE(seen.contains(text));
+        seen.insert(text);
+    }
+    PrintOutcome outcome;
+    outcome.sessionError = session::Error(Failure::Changed, "/d/report.pdf", "why");
+    EXPECT_EQ(PrintFailureText(outcome), SessionFailureText(*outcome.sessionError));
+}
+
 TEST(FailureTexts, SheetsAreCountedInRussian) {
     const std::pair<int, const char*> rows[] = {
         {1, "1 лист"},       {2, "2 листа"},      {4, "4 листа"},  {5, "5 листов"},

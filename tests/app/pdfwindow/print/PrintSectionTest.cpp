@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,10 +15,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
@@ -59,6 +62,9 @@ protected:
     void TearDown() override {
         RunProgram({"cupsenable", "alpha"});
         RunProgram({"cancel", "-a"});
+        // A print left pending is not the next test's.
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+            .removeRecursively();
     }
 
     // A new window, shown, its printers listed.
@@ -108,6 +114,26 @@ protected:
         }
         return ended.at(0).at(0).toBool();
     }
+    // Answers the next question box with its button `button`, once the box is up.
+    static void AnswerNextQuestion(const char* button) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, text = QString::fromUtf8(button)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* choice : box->buttons())
+                if (choice->text() == text) {
+                    poll->deleteLater();
+                    choice->click();
+                    return;
+                }
+            ADD_FAILURE() << "no button " << text.toStdString() << " in "
+                          << box->text().toStdString();
+            poll->deleteLater();
+            box->reject();
+        });
+        poll->start(20);
+    }
+    bool NoPrintSaved() const { return window->printing()->store().Saved().empty(); }
     bool WaitForStatus(const char* words) {
         const QString expected = QString::fromUtf8(words);
         QElapsedTimer timer;
@@ -510,6 +536,118 @@ bool DrawnIn(const QImage& picture, const QWidget* window, const QWidget* part) 
         for (int x = 0; x < inside.width(); ++x)
             if (inside.pixel(x, y) != inside.pixel(0, 0)) return true;
     return false;
+}
+
+// Backs made of another file would waste the stack: a file replaced between the runs stops the
+// print, sends nothing, and says why.
+TEST_F(WindowPrinting, AFileReplacedBetweenTheRunsIsNotPrintedAsTheBacks) {
+    const QString path = OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const std::string fronts = printing_test::ReadFile(Printed("alpha"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const std::string other =
+            printing_test::MakePdf({"other 1", "other 2", "other 3"}, 595, 842);
+        file.write(other.data(), qint64(other.size()));
+    }
+    EXPECT_FALSE(RunAndWait("printBacks"));
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("изменился")))
+        << Shown("printStatus").toStdString();
+    EXPECT_TRUE(printing_test::ReadFile(Printed("alpha")) == fronts)
+        << "something else was printed";
+    EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
+    EXPECT_FALSE(Child("instruction")->isVisible());
+    EXPECT_FALSE(window->printing()->backsPending());
+    EXPECT_TRUE(NoPrintSaved());
+}
+
+// Another document with the backs of the first pending: the first stays until its backs are
+// printed or dropped, and the second starts with nothing of the first.
+TEST_F(WindowPrinting, ASecondDocumentWithBacksPendingAsksFirst) {
+    const QString first = OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const QString second = folder.filePath(QStringLiteral("second.pdf"));
+    ASSERT_TRUE(QFile::copy(first, second));
+
+    AnswerNextQuestion("Сначала напечатать обороты");
+    window->Open(second);
+    QTest::qWait(200);
+    EXPECT_EQ(window->pdf().path(), first);
+    EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+    EXPECT_TRUE(Child("instruction")->isVisible());
+
+    AnswerNextQuestion("Отказаться от оборотов");
+    QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
+    window->Open(second);
+    ASSERT_TRUE(opened.wait(20000));
+    EXPECT_EQ(window->pdf().path(), second);
+    EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
+    EXPECT_FALSE(Child("instruction")->isVisible());
+    EXPECT_EQ(Shown("printStatus"), "");
+    EXPECT_TRUE(NoPrintSaved());
+}
+
+// Quitting with the backs pending asks; the print is kept, and the next start offers its backs,
+// which then print as they would have before.
+TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    AnswerNextQuestion("Остаться");
+    EXPECT_FALSE(window->MayQuit());
+    AnswerNextQuestion("Выйти");
+    EXPECT_TRUE(window->MayQuit());
+    EXPECT_FALSE(NoPrintSaved());
+
+    OpenWindow();  // the program started again
+    QString asked;
+    auto* peek = new QTimer(window.get());
+    QObject::connect(peek, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            asked = box->text();
+    });
+    peek->start(5);
+    AnswerNextQuestion("Напечатать обороты");
+    QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
+    ASSERT_TRUE(window->OfferPendingPrint());
+    ASSERT_TRUE(opened.wait(20000));
+    delete peek;
+    EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();
+    EXPECT_TRUE(Child("instruction")->isVisible());
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    const std::vector<std::string> pages = PageTexts(Printed("alpha"));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
+    EXPECT_TRUE(NoPrintSaved());
+    EXPECT_FALSE(window->OfferPendingPrint());  // nothing left to offer
+}
+
+// Between the runs the backs keep the fronts' pages per side and paper path, and say so; another
+// printer is warned of and then used.
+TEST_F(WindowPrinting, BetweenTheRunsTheBacksKeepTheFrontsSettings) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    EXPECT_FALSE(Child<QCheckBox>("reverseBacks")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("turnBacks")->isEnabled());
+    window->SetPagesPerSide(4);
+    EXPECT_TRUE(Child("printNote")->isVisible());
+    EXPECT_TRUE(Shown("printNote").contains(QString::fromUtf8("по 2 страницы")))
+        << Shown("printNote").toStdString();
+    ChoosePrinter("zulu");
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("Внимание")))
+        << Shown("printStatus").toStdString();
+    EXPECT_TRUE(Shown("printStatus").contains(QStringLiteral("«zulu»")));
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    const std::vector<std::string> pages = PageTexts(Printed("zulu"));
+    ASSERT_EQ(pages.size(), 2u);  // two sides of two pages, not one of four
+    EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
+    EXPECT_FALSE(Child("printNote")->isVisible());
 }
 
 TEST_F(WindowPrinting, ScreenshotBetweenTheRunsShowsTheInstructionAndTheBacksButton) {
