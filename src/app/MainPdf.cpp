@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp).
+// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp); and
+// the PDF window's say before the program quits.
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -9,7 +10,9 @@
 
 namespace {
 
-bool IsPdfName(const QString& path) { return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive); }
+bool IsPdfName(const QString& path) {
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -42,8 +45,15 @@ void TForm1::OpenPdf(const QString& path) {
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
     }
-    const int pages = FPdfWindow->Open(QFileInfo(path).absoluteFilePath());
-    if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
+    // The window outlives no TForm1: it is ours, and its callback goes with it.
+    FPdfWindow->Open(QFileInfo(path).absoluteFilePath(), [this](int pages) {
+        if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
+    });
+}
+
+// Quitting with the backs of a print still to come: the PDF window asks.
+void TForm1::FormCloseQuery(TComponent*, bool& canClose) {
+    if (FPdfWindow && !FPdfWindow->MayQuit()) canClose = false;
 }
 
 void TForm1::ShowPdfProblem(const QString& text) {
