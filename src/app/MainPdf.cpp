@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "Inbox.h"
 #include "Main.h"
 #include "PdfModule.h"
 
@@ -42,7 +43,9 @@ void TForm1::OpenPdf(const QString& path) {
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
     }
-    const int pages = FPdfWindow->Open(QFileInfo(path).absoluteFilePath());
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const int pages =
+        IsInInbox(absolute) ? FPdfWindow->OpenPrinted(absolute) : FPdfWindow->Open(absolute);
     if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
 }
 

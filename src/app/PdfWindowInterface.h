@@ -11,6 +11,10 @@ public:
     // Opens the PDF at `path` in the window and shows it. The document's page count, or 0 when
     // it could not be opened; the window then says why.
     virtual int Open(const QString& path) = 0;
+    // Opens a document printed to the program, a file its printer left in the inbox, as Open does,
+    // but named by the print job's title (the file's name) and with an offer to save it as a PDF.
+    // The file is removed once the window closes or opens another document.
+    virtual int OpenPrinted(const QString& path) = 0;
     // The pages per side chosen in the main window: 2, 4 or 8.
     virtual void SetPagesPerSide(int perSide) = 0;
 };

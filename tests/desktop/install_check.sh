@@ -48,6 +48,14 @@ check "the entry's program is in bin/" test -x "$prefix/bin/$exec"
 check "booklet-runs runs from bin/" grep -q "^booklet-runs [0-9]" <(env -i "$prefix/bin/booklet-runs" --version)
 check "the entry opens PDFs" grep -qx 'MimeType=application/pdf;' "$entry"
 check "the entry passes the file on" grep -qx 'Exec=booklet-planner %f' "$entry"
+check "the entry is started on the session bus" grep -qx 'DBusActivatable=true' "$entry"
+service=share/dbus-1/services/$id.service
+check "the bus's service file names the program" grep -qx "Name=$id" "$prefix/$service"
+check "the bus starts the installed program" grep -qx "Exec=$prefix/bin/$exec" "$prefix/$service"
+# CUPS runs a backend as root only when nobody else may run it.
+check "the CUPS backend is lib/cups/backend/booklet, mode 0700" \
+  test "$(stat -c %a "$prefix/lib/cups/backend/booklet" 2>/dev/null)" = 700
+check "the CUPS backend names its device" grep -q '^direct booklet:/ ' <("$prefix/lib/cups/backend/booklet")
 check "the PDF module is in $libdir/booklet-planner/" test -f "$prefix/${libdir}/booklet-planner/booklet-pdf.so"
 check "the program looks for it there" grep -qa "\.\./$libdir/booklet-planner" "$prefix/bin/$exec"
 # The program itself loads no PDF library at start-up; the module does, when a PDF is opened.
@@ -81,6 +89,8 @@ if [ -n "$deb" ]; then
   check "the package depends on qpdf: $depends" depends_on "$depends" 'libqpdf[0-9]+'
   check "the package depends on libcups: $depends" depends_on "$depends" libcups2
   check "the package holds the module under /usr" test -f "$work/unpacked/usr/${libdir}/booklet-planner/booklet-pdf.so"
+  check "the package's bus service starts /usr/bin/$exec" grep -qx "Exec=/usr/bin/$exec" "$work/unpacked/usr/$service"
+  check "the package's backend is root's, mode 0700" grep -q '^-rwx------ root/root .* ./usr/lib/cups/backend/booklet$' <(dpkg-deb -c "$deb")
 else
   failed=$((failed + 1))
   echo "install check: FAILED: cpack made no .deb" >&2

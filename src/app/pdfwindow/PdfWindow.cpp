@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PdfWindow.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 #include "DocumentSummary.h"
 #include "FailureText.h"
 #include "PrintSection.h"
+#include "PrintedDocument.h"
 #include "SaveSection.h"
 #include "SheetPreview.h"
 
@@ -25,6 +27,8 @@ PdfWindow::PdfWindow() {
     m_problem->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_problem->hide();
     layout->addWidget(m_problem);
+    m_printed = new PrintedDocument;
+    layout->addWidget(m_printed);
 
     // Two columns, what the document is on the left and what to do with it on the right, so that
     // the window fits a laptop's screen.
@@ -56,8 +60,18 @@ void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* s
 }
 
 int PdfWindow::Open(const QString& path) {
+    m_printed->letGo();
+    return showDocument(path, QFileInfo(path).fileName());
+}
+
+int PdfWindow::OpenPrinted(const QString& path) {
+    m_printed->take(path);
+    return showDocument(path, PrintedDocument::TitleOf(path));
+}
+
+int PdfWindow::showDocument(const QString& path, const QString& name) {
     showProblem({});
-    setWindowTitle(QString::fromUtf8("%1 — документ PDF").arg(QFileInfo(path).fileName()));
+    setWindowTitle(QString::fromUtf8("%1 — документ PDF").arg(name));
     try {
         m_pdf.open(path);
     } catch (const runfiles::Error& error) {
@@ -67,6 +81,11 @@ int PdfWindow::Open(const QString& path) {
     raise();
     activateWindow();
     return m_pdf.pageCount();
+}
+
+void PdfWindow::closeEvent(QCloseEvent* event) {
+    m_printed->letGo();
+    QWidget::closeEvent(event);
 }
 
 void PdfWindow::SetPagesPerSide(int perSide) { m_pdf.setPerSide(perSide); }
