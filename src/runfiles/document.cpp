@@ -67,13 +67,35 @@ Document Document::Open(const std::string& path) {
     impl->path = path;
     impl->device = info.st_dev;
     impl->inode = info.st_ino;
-    impl->pdf = std::make_unique<QPDF>();
-    impl->pdf->setSuppressWarnings(true);
     std::FILE* stream = ::fdopen(file.fd, "rb");
     if (stream == nullptr) throw Error(Failure::Unreadable, path, std::strerror(errno));
     file.fd = -1;  // the stream owns it now, and hands it to qpdf
+    return Load(std::move(impl), [&](QPDF& pdf) { pdf.processFile(path.c_str(), stream, true); });
+}
+
+Document Document::FromBytes(const std::string& path, std::shared_ptr<const std::string> bytes) {
+    if (!bytes ||
+        std::string_view(*bytes).substr(0, kHeaderWindow).find("%PDF-") == std::string_view::npos)
+        throw Error(Failure::NotPdf, path, "is not a PDF file");
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    if (struct stat info{}; ::stat(path.c_str(), &info) == 0) {
+        impl->device = info.st_dev;
+        impl->inode = info.st_ino;
+    }
+    impl->bytes = std::move(bytes);
+    const std::string& data = *impl->bytes;
+    return Load(std::move(impl),
+                [&](QPDF& pdf) { pdf.processMemoryFile(path.c_str(), data.data(), data.size()); });
+}
+
+template <typename Process>
+Document Document::Load(std::unique_ptr<Impl> impl, Process process) {
+    const std::string& path = impl->path;
+    impl->pdf = std::make_unique<QPDF>();
+    impl->pdf->setSuppressWarnings(true);
     try {
-        impl->pdf->processFile(path.c_str(), stream, true);
+        process(*impl->pdf);
         QPDFPageDocumentHelper pages(*impl->pdf);
         // Copied pages leave their parents behind, so each page takes its inherited resources
         // and boxes along.

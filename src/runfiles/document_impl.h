@@ -19,6 +19,7 @@ struct Document::Impl {
     std::string path;
     dev_t device = 0;  // to know the input again under another name
     ino_t inode = 0;
+    std::shared_ptr<const std::string> bytes;  // what qpdf reads, for a document from memory
     std::unique_ptr<QPDF> pdf;
     std::vector<QPDFPageObjectHelper> pages;
     // Each page as a form XObject, made on first use: the sheets place them.

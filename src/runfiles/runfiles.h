@@ -74,6 +74,9 @@ private:
 class Document {
 public:
     static Document Open(const std::string& path);  // throws Error
+    // A PDF already read into memory, named `path` in errors; it keeps `bytes` alive. The file at
+    // `path`, if any, counts as the input when writing (no output may replace it). Throws Error.
+    static Document FromBytes(const std::string& path, std::shared_ptr<const std::string> bytes);
     Document(Document&&) noexcept;
     Document& operator=(Document&&) noexcept;
     ~Document();
@@ -86,6 +89,8 @@ public:
 
 private:
     explicit Document(std::unique_ptr<Impl> impl);
+    template <typename Process>
+    static Document Load(std::unique_ptr<Impl> impl, Process process);
     std::unique_ptr<Impl> FImpl;
 };
 

@@ -1,0 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "session.h"
+
+namespace session {
+
+Error::Error(Failure failure, std::string path, const std::string& reason)
+    : std::runtime_error(path.empty() ? reason : path + ": " + reason),
+      FFailure(failure),
+      FPath(std::move(path)) {}
+
+}  // namespace session

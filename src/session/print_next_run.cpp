@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "page_size.h"
+#include "session.h"
+
+namespace session {
+namespace {
+
+bool Stopped(const std::stop_token& stop) { return stop.stop_requested(); }
+
+}  // namespace
+
+printing::JobStatus PrintNextRun(PrintSession& session, printing::Connection& connection,
+                                 const RunControl& control) {
+    State state = session.state();
+    if (state.step == Step::Done)
+        throw Error(Failure::NoSession, state.document, "both runs are printed already");
+    int job = state.job;
+    if (state.step == Step::Fronts || state.step == Step::Backs) {
+        // The file is checked before the sheets are made, and nothing goes out once the caller
+        // stopped: a window that closed sends nothing.
+        std::string pdf = session.NextRunBytes();
+        const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+        if (Stopped(control.stop))
+            throw printing::Error(printing::Failure::WaitStopped, "not sent");
+        job = connection.Submit(state.printer,
+                                {control.title, std::move(pdf), sheet.width, sheet.height});
+        session.Sent(job);
+        if (control.onSent) control.onSent(job);
+    }
+    try {
+        printing::JobStatus status =
+            connection.FollowToEnd(job, control.limit, control.stop, control.onStatus);
+        session.Completed();
+        return status;
+    } catch (const printing::Error& error) {
+        // A job still followed may print yet: its step stays, to be followed after a restart.
+        if (error.failure() != printing::Failure::WaitStopped &&
+            error.failure() != printing::Failure::NoServer)
+            session.Failed();
+        throw;
+    }
+}
+
+}  // namespace session

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The store keeps one file per document in its folder, written whole or not at all, and reads
+// back what it wrote; a file it cannot read is passed over, never trusted.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "session.h"
+#include "session_test_support.h"
+
+namespace {
+
+using session_test::TempFolder;
+using session_test::WriteFile;
+
+session::State Sample(const std::string& document, std::int64_t updated) {
+    session::State state;
+    state.document = document;
+    state.size = 1234;
+    state.digest = std::string(64, 'a');
+    state.documentPages = 13;
+    state.perSide = 4;
+    state.paper = {true, false};
+    state.sheets = 2;
+    state.printer = "Office %1 laser";
+    state.step = session::Step::BacksSent;
+    state.job = 42;
+    state.updated = updated;
+    return state;
+}
+
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+void ExpectSame(const session::State& a, const session::State& b) {
+    EXPECT_EQ(a.document, b.document);
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.digest, b.digest);
+    EXPECT_EQ(a.documentPages, b.documentPages);
+    EXPECT_EQ(a.perSide, b.perSide);
+    EXPECT_EQ(a.paper.reverseBacks, b.paper.reverseBacks);
+    EXPECT_EQ(a.paper.turnBacks, b.paper.turnBacks);
+    EXPECT_EQ(a.sheet, b.sheet);
+    EXPECT_EQ(a.sheets, b.sheets);
+    EXPECT_EQ(a.printer, b.printer);
+    EXPECT_EQ(a.step, b.step);
+    EXPECT_EQ(a.job, b.job);
+    EXPECT_EQ(a.updated, b.updated);
+}
+
+TEST(Store, ReadsBackWhatItSavedForEachDocumentTheLatestFirst) {
+    TempFolder temp;
+    const session::Store store(temp / "state/nested");  // made on the first save
+    const std::string odd = "/home/u/odd %0A name\nwith a line break.pdf";
+    store.Save(Sample("/home/u/a.pdf", 100));
+    store.Save(Sample(odd, 300));
+    store.Save(Sample("/home/u/b.pdf", 200));
+
+    std::vector<session::State> saved = store.Saved();
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].document, odd);
+    EXPECT_EQ(saved[1].document, "/home/u/b.pdf");
+    EXPECT_EQ(saved[2].document, "/home/u/a.pdf");
+    ExpectSame(saved[0], Sample(odd, 300));
+
+    ASSERT_TRUE(store.Find("/home/u/a.pdf"));
+    ExpectSame(*store.Find("/home/u/a.pdf"), Sample("/home/u/a.pdf", 100));
+    EXPECT_FALSE(store.Find("/home/u/c.pdf"));
+
+    // Saved again: replaced, not added; no temporary file stays behind.
+    session::State again = Sample("/home/u/a.pdf", 400);
+    again.step = session::Step::Backs;
+    again.job = 0;
+    store.Save(again);
+    EXPECT_EQ(store.Find("/home/u/a.pdf")->step, session::Step::Backs);
+    EXPECT_EQ(Names(store.Folder()).size(), 3u);
+
+    store.Forget("/home/u/a.pdf");
+    store.Forget("/home/u/a.pdf");  // nothing to forget is no failure
+    EXPECT_FALSE(store.Find("/home/u/a.pdf"));
+    EXPECT_EQ(store.Saved().size(), 2u);
+    struct stat info {};
+    ASSERT_EQ(stat((store.Folder() + "/" + Names(store.Folder())[0]).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << "the names of the user's files are the user's";
+}
+
+TEST(Store, FindsADocumentByAnyPathToIt) {
+    TempFolder temp;
+    WriteFile(temp / "report.pdf", "x");
+    std::filesystem::create_symlink(temp / "report.pdf", temp / "link.pdf");
+    const session::Store store(temp / "state");
+    store.Save(Sample(std::filesystem::canonical(temp / "report.pdf").string(), 1));
+    EXPECT_TRUE(store.Find(temp / "link.pdf"));
+    EXPECT_TRUE(store.Find(temp.path() + "/./report.pdf"));
+}
+
+TEST(Store, PassesOverFilesItCannotRead) {
+    TempFolder temp;
+    const session::Store store(temp.path());
+    store.Save(Sample("/home/u/good.pdf", 1));
+    const std::string good = session_test::ReadText(temp / Names(temp.path())[0]);
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    const std::vector<std::pair<const char*, std::string>> damaged{
+        {"another version", with("session 1", "session 2")},
+        {"cut short", good.substr(0, good.size() / 2)},
+        {"empty", ""},
+        {"a relative path", with("document=/", "document=")},
+        {"pages per side 3", with("per-side=4", "per-side=3")},
+        {"an unknown step", with("step=backs-sent", "step=halfway")},
+        {"a number with junk", with("job=42", "job=42x")},
+        {"a bad escape", with("%251", "%ZZ1")},
+    };
+    int n = 0;
+    for (const auto& [name, text] : damaged)
+        WriteFile(temp / ("print-" + std::to_string(n++) + ".session"), text);
+    std::vector<session::State> saved = store.Saved();
+    ASSERT_EQ(saved.size(), 1u) << "a damaged file was read";
+    EXPECT_EQ(saved[0].document, "/home/u/good.pdf");
+}
+
+TEST(Store, SavingWhereNoFolderCanBeMadeFailsWithTheFolder) {
+    TempFolder temp;
+    WriteFile(temp / "file", "");
+    const session::Store store(temp / "file/state");
+    try {
+        store.Save(Sample("/home/u/a.pdf", 1));
+        FAIL() << "saved under a file";
+    } catch (const session::Error& error) {
+        EXPECT_EQ(error.failure(), session::Failure::StateFolder);
+        EXPECT_NE(std::string(error.what()).find(temp / "file/state"), std::string::npos)
+            << error.what();
+    }
+}
+
+TEST(Store, TheDefaultFolderFollowsXdgDataHomeElseHome) {
+    const std::string suffix = std::string("/") + BOOKLET_DESKTOP_ID + "/booklet-planner";
+    const char* savedXdg = std::getenv("XDG_DATA_HOME");
+    const char* savedHome = std::getenv("HOME");
+    const std::string xdg = savedXdg ? savedXdg : "", home = savedHome ? savedHome : "";
+    setenv("XDG_DATA_HOME", "/x/data", 1);
+    EXPECT_EQ(session::DefaultStateFolder(), "/x/data" + suffix);
+    setenv("XDG_DATA_HOME", "", 1);
+    setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(session::DefaultStateFolder(), "/home/someone/.local/share" + suffix);
+    savedXdg ? setenv("XDG_DATA_HOME", xdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    savedHome ? setenv("HOME", home.c_str(), 1) : unsetenv("HOME");
+}
+
+}  // namespace
