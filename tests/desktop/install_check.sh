@@ -153,7 +153,7 @@ if [ -n "$deb" ]; then
   check "the package depends on libcups: $depends" depends_on "$depends" libcups2
   check "the package holds the module under /usr" test -f "$work/unpacked/usr/${libdir}/booklet-planner/booklet-pdf.so"
   check "the package's bus service starts /usr/bin/$exec" grep -qx "Exec=/usr/bin/$exec" "$work/unpacked/usr/$service"
-  check "the package's backend is root's, mode 0700" grep -q '^-rwx------ root/root .* ./usr/lib/cups/backend/booklet$' <(dpkg-deb -c "$deb")
+  check "the package's backend is root's, mode 0700" grep '^-rwx------ root/root .* ./usr/lib/cups/backend/booklet$' <(dpkg-deb -c "$deb")
   check "dpkg-deb -e" dpkg-deb -e "$deb" "$work/control"
   check_maintainer_scripts "$work/control"
 else
