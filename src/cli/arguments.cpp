@@ -24,7 +24,17 @@ int PerSide(const std::string& value) {
 }
 
 // Options that make sense in one mode only are refused in the other, not quietly ignored.
-void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven) {
+void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven, bool perSideGiven) {
+    if (parsed.runs != Runs::Both) {
+        if (parsed.action != Action::Print)
+            throw UsageError("--fronts-only and --backs-only go with --print QUEUE");
+        if (parsed.testBooklet)
+            throw UsageError("--test-booklet prints both runs: no --fronts-only or --backs-only");
+        if (parsed.runs == Runs::BacksOnly && (paperPathGiven || perSideGiven))
+            throw UsageError(
+                "--backs-only prints the backs as the fronts were made: no --per-side, "
+                "--reverse-backs or --turn-backs");
+    }
     if (parsed.action == Action::Print) {
         if (sheetsGiven || parsed.force || !parsed.outputFolder.empty())
             throw UsageError(
@@ -43,7 +53,7 @@ void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven) {
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
     Arguments parsed;
-    bool sheetsGiven = false, paperPathGiven = false, optionsEnded = false;
+    bool sheetsGiven = false, paperPathGiven = false, perSideGiven = false, optionsEnded = false;
     std::vector<std::string> files;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -67,8 +77,14 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
             parsed.force = true;
         } else if (arg == "--test-booklet") {
             parsed.testBooklet = true;
+        } else if (arg == "--fronts-only" || arg == "--backs-only") {
+            const Runs runs = arg == "--fronts-only" ? Runs::FrontsOnly : Runs::BacksOnly;
+            if (parsed.runs != Runs::Both && parsed.runs != runs)
+                throw UsageError("--fronts-only or --backs-only, not both");
+            parsed.runs = runs;
         } else if (auto perSide = ValueOf("--per-side", args, i)) {
             parsed.options.perSide = PerSide(*perSide);
+            perSideGiven = true;
         } else if (auto folder = ValueOf("--output-dir", args, i)) {
             if (folder->empty()) throw UsageError("--output-dir needs a folder");
             parsed.outputFolder = *folder;
@@ -86,7 +102,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     // A printer takes sheets: a print job has no booklet N-up of a driver.
     parsed.options.output = sheetsGiven || parsed.action == Action::Print ? runfiles::Output::Sheets
                                                                           : runfiles::Output::Pages;
-    Check(parsed, sheetsGiven, paperPathGiven);
+    Check(parsed, sheetsGiven, paperPathGiven, perSideGiven);
     return parsed;
 }
 
@@ -94,7 +110,9 @@ std::string UsageText() {
     return R"(Usage:
   booklet-runs [--per-side 2|4|8] [--sheets] [--reverse-backs] [--turn-backs]
                [--output-dir DIR] [--force] FILE.pdf
-  booklet-runs --print QUEUE [--per-side 2|4|8] [--reverse-backs] [--turn-backs] FILE.pdf
+  booklet-runs --print QUEUE [--fronts-only] [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
+               FILE.pdf
+  booklet-runs --print QUEUE --backs-only FILE.pdf
   booklet-runs --print QUEUE --test-booklet [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
 
 Makes the two print runs of a folded booklet for a printer that prints on one side: the fronts,
@@ -114,6 +132,14 @@ The other forms print the sheets on a CUPS printer queue: the fronts as one job,
 have put the stack back and pressed Enter, the backs. "Completed" means CUPS handed a job to the
 printer, not that the paper is out of it. --test-booklet prints a small booklet of numbered pages
 with arrows instead of a file, to find the --reverse-backs and --turn-backs a printer needs.
+  --fronts-only     print the fronts and stop; the print is kept until its backs are printed
+  --backs-only      print the backs of the kept print of FILE.pdf, with its pages per side and
+                    paper path; refused if FILE.pdf has changed since its fronts
+The print is kept in $XDG_DATA_HOME (else ~/.local/share), where the program's window finds it
+too, after each step: backs left unprinted by a failure, a closed input or Ctrl+C are printed
+with --backs-only. A job left stopped is cancelled; "job N cancelled" is said only once the
+server has cancelled it. A queue that asks for a password asks on the terminal; without one the
+print fails.
 
   --help            show this help
   --version         show the version

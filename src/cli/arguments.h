@@ -11,6 +11,10 @@ namespace cli {
 
 enum class Action { Write, Print, Help, Version };
 
+// Which runs --print prints: both with the prompt in between, or one of them, the print saved in
+// between so that the backs can follow from another shell.
+enum class Runs { Both, FrontsOnly, BacksOnly };
+
 struct Arguments {
     Action action = Action::Write;
     runfiles::Options options;  // perSide, Pages or Sheets, the paper path
@@ -19,6 +23,7 @@ struct Arguments {
     bool force = false;
     std::string queue;  // --print
     bool testBooklet = false;
+    Runs runs = Runs::Both;
 };
 
 // A command line that asks for nothing sensible; what() is the one line to show.

@@ -6,6 +6,8 @@
 
 #include "arguments.h"
 #include "print_command.h"
+#include "session.h"
+#include "terminal_password.h"
 #include "write_command.h"
 
 namespace {
@@ -22,7 +24,10 @@ int Run(const cli::Arguments& args) {
         case cli::Action::Help: std::cout << cli::UsageText(); break;
         case cli::Action::Version: std::cout << Program << " " << BOOKLET_VERSION << "\n"; break;
         case cli::Action::Write: cli::WriteRunFiles(args, std::cout); break;
-        case cli::Action::Print: cli::PrintRuns(args, std::cin, std::cout); break;
+        case cli::Action::Print:
+            cli::PrintRuns(args, std::cin, std::cout, cli::MakeTerminalPassword(),
+                           session::DefaultStateFolder());
+            break;
     }
     std::cout.flush();
     return std::cout ? 0 : Fail("standard output cannot be written");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "page_size.h"
-#include "printing.h"
+#include "session.h"
 #include "test_booklet.h"
 
 namespace cli {
@@ -18,62 +18,155 @@ const char* RunName(runfiles::Run run) {
     return run == runfiles::Run::Front ? "front run" : "back run";
 }
 
-// Sends one run's sheets as one job and waits for it; a job that stopped or is still waiting is
-// cancelled, so that it cannot come out later when nobody expects it.
-void PrintRun(printing::Connection& connection, const std::string& queue,
-              const runfiles::Document& document, const runfiles::Options& options,
-              runfiles::Run run, const std::string& title, std::ostream& out) {
-    std::string pdf = runfiles::RunBytes(document, options, run);
-    runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
-    int job = connection.Submit(
-        queue, {title + " (" + RunName(run) + ")", std::move(pdf), sheet.width, sheet.height});
-    out << "Printing the " << RunName(run) << " on " << queue << " (job " << job << ")..."
+std::string Title(const std::string& name, runfiles::Run run) {
+    return name + " (" + RunName(run) + ")";
+}
+
+// Where a print failed and what was printed by then: "report.pdf: neither run was printed: the
+// front run on office: ...".
+std::string Outcome(const std::string& name, runfiles::Run run, const std::string& queue,
+                    const std::string& what) {
+    return name +
+           (run == runfiles::Run::Front ? ": neither run was printed: "
+                                        : ": the front run was printed, the back run was not: ") +
+           "the " + RunName(run) + " on " + queue + ": " + what;
+}
+
+class Printer {
+public:
+    Printer(const Arguments& args, std::ostream& out, const TerminalPassword& password)
+        : FArgs(args), FOut(out), FPassword(password) {}
+
+    // A new connection for each run: the old one may have been idle long enough for the server
+    // to drop it.
+    printing::Connection Connect() const {
+        return printing::Connection::Open({}, ServerTimeout, FPassword.prompt);
+    }
+
+    std::string Why(const printing::Error& error) const {
+        if (error.failure() == printing::Failure::NotAllowed && *FPassword.noTerminal)
+            return "the queue asks for a password and there is no terminal to ask on";
+        return error.what();
+    }
+
+    void Announce(runfiles::Run run, const std::string& queue, int job) const {
+        FOut << "Printing the " << RunName(run) << " on " << queue << " (job " << job << ")..."
+             << std::endl;
+    }
+
+    // The test booklet, which has no file to keep a print of: both runs at once.
+    void PrintTestBooklet(std::istream& in) const;
+    // The session's next run; throws PrintError saying what was printed.
+    void PrintNext(session::PrintSession& print, const std::string& name) const;
+
+    const Arguments& FArgs;
+    std::ostream& FOut;
+    const TerminalPassword& FPassword;
+};
+
+void PromptForTheBacks(std::ostream& out) {
+    out << "The front run is completed (handed to the printer). Take the printed stack out and put "
+           "it back into the tray as it is, without turning it, then press Enter."
         << std::endl;
+}
+
+void Printer::PrintNext(session::PrintSession& print, const std::string& name) const {
+    const session::State state = print.state();
+    const runfiles::Run run = state.NextRun();
     try {
-        connection.FollowToEnd(job, JobLimit);
+        printing::Connection connection = Connect();
+        session::PrintNextRun(print, connection,
+                              {Title(name, run),
+                               JobLimit,
+                               {},
+                               [&](int job) { Announce(run, state.printer, job); },
+                               {}});
     } catch (const printing::Error& error) {
-        if (error.failure() != printing::Failure::Stopped &&
-            error.failure() != printing::Failure::TimedOut)
-            throw;
-        throw printing::Error(error.failure(), error.detail() +
-                                                   (error.detail().empty() ? "" : "; ") + "job " +
-                                                   std::to_string(job) + " cancelled");
+        throw PrintError(Outcome(name, run, state.printer, Why(error)));
+    } catch (const session::Error& error) {
+        throw PrintError(Outcome(name, run, state.printer, error.reason()));
+    }
+}
+
+void Printer::PrintTestBooklet(std::istream& in) const {
+    const std::string name = "test booklet";
+    const runfiles::Document document = runfiles::OpenTestBooklet(FArgs.options.perSide);
+    for (runfiles::Run run : {runfiles::Run::Front, runfiles::Run::Back}) {
+        if (run == runfiles::Run::Back) {
+            PromptForTheBacks(FOut);
+            std::string line;
+            if (!std::getline(in, line))
+                throw PrintError(name +
+                                 ": the front run was printed, the back run was not: no "
+                                 "Enter came (input closed)");
+        }
+        try {
+            std::string pdf = runfiles::RunBytes(document, FArgs.options, run);
+            const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+            printing::Connection connection = Connect();
+            const int job = connection.Submit(
+                FArgs.queue, {Title(name, run), std::move(pdf), sheet.width, sheet.height});
+            Announce(run, FArgs.queue, job);
+            connection.FollowToEnd(job, JobLimit);
+        } catch (const printing::Error& error) {
+            throw PrintError(Outcome(name, run, FArgs.queue, Why(error)));
+        }
     }
 }
 
 }  // namespace
 
-void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out) {
-    runfiles::Document document = args.testBooklet ? runfiles::OpenTestBooklet(args.options.perSide)
-                                                   : runfiles::Document::Open(args.input);
-    std::string name = args.testBooklet ? std::string("test booklet") : args.input;
-
-    try {
-        printing::Connection connection = printing::Connection::Open({}, ServerTimeout);
-        PrintRun(connection, args.queue, document, args.options, runfiles::Run::Front, name, out);
-    } catch (const printing::Error& error) {
-        throw PrintError(name + ": neither run was printed: the front run on " + args.queue + ": " +
-                         error.what());
-    }
-
-    out << "The front run is completed (handed to the printer). Take the printed stack out and put "
-           "it back "
-           "into the tray as it is, without turning it, then press Enter."
-        << std::endl;
-    std::string line;
-    if (!std::getline(in, line))
-        throw PrintError(
-            name +
-            ": the front run was printed, the back run was not: no Enter came (input closed)");
-
-    try {
-        // A new connection: the old one may have been idle long enough for the server to drop it.
-        printing::Connection connection = printing::Connection::Open({}, ServerTimeout);
-        PrintRun(connection, args.queue, document, args.options, runfiles::Run::Back, name, out);
-    } catch (const printing::Error& error) {
-        throw PrintError(name +
-                         ": the front run was printed, the back run was not: the back run on " +
-                         args.queue + ": " + error.what());
+void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out,
+               const TerminalPassword& password, const std::string& stateFolder) {
+    const Printer printer(args, out, password);
+    if (args.testBooklet) {
+        printer.PrintTestBooklet(in);
+    } else {
+        const std::string& name = args.input;
+        const session::Store store(stateFolder);
+        std::shared_ptr<session::PrintSession> print;
+        if (args.runs == Runs::BacksOnly) {
+            std::optional<session::State> saved = store.Find(name);
+            if (!saved || !saved->BacksPending())
+                throw PrintError(name +
+                                 ": no backs are waiting to be printed for this file (print "
+                                 "its fronts with --fronts-only first)");
+            try {
+                print = session::PrintSession::Resume(*saved, store);
+            } catch (const session::Error& error) {
+                throw PrintError(name + ": the backs were not printed: " + error.reason());
+            }
+            if (saved->printer != args.queue) {
+                out << "The fronts went to " << saved->printer << "; the backs go to " << args.queue
+                    << "." << std::endl;
+                print->SetPrinter(args.queue);
+            }
+        } else {
+            session::Snapshot snapshot = session::Snapshot::Take(name);
+            if (std::optional<session::State> saved = store.Find(name);
+                saved && saved->BacksPending())
+                out << "The backs of the earlier print of " << name
+                    << " that were still waiting are dropped." << std::endl;
+            store.Forget(name);
+            print = session::PrintSession::Begin(std::move(snapshot), args.options.perSide,
+                                                 args.options.paper, args.queue, store);
+            printer.PrintNext(*print, name);
+            if (args.runs == Runs::FrontsOnly) {
+                out << "The front run is completed (handed to the printer). Take the printed stack "
+                       "out and put it back into the tray as it is, without turning it, then run: "
+                       "booklet-runs --print "
+                    << args.queue << " --backs-only " << name << std::endl;
+                return;
+            }
+            PromptForTheBacks(out);
+            std::string line;
+            if (!std::getline(in, line))
+                throw PrintError(name +
+                                 ": the front run was printed, the back run was not: no Enter came "
+                                 "(input closed); to print them: booklet-runs --print " +
+                                 args.queue + " --backs-only " + name);
+        }
+        printer.PrintNext(*print, name);
     }
     out << "Both runs are completed: CUPS handed them to the printer, which may still be printing."
         << std::endl;

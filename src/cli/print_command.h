@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "arguments.h"
+#include "terminal_password.h"
 
 namespace cli {
 
@@ -15,8 +16,11 @@ public:
 };
 
 // Prints the fronts' sheets on `args.queue`, waits for them, asks on `out` for the stack to be
-// put back and for Enter on `in`, then prints the backs. Throws runfiles::Error before anything is
-// sent, PrintError after.
-void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out);
+// put back and for Enter on `in`, then prints the backs; or one of the runs (args.runs). The
+// print is kept in `stateFolder` after each step, for --backs-only. A password is asked with
+// `password`. Throws runfiles::Error before anything is sent, PrintError (or session::Error when
+// the state cannot be saved) after.
+void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out,
+               const TerminalPassword& password, const std::string& stateFolder);
 
 }  // namespace cli

@@ -26,11 +26,33 @@ std::string Describe(Failure failure, const std::string& detail) {
     return text;
 }
 
+std::string Left(const std::runtime_error& failure, int job, JobLeft left,
+                 const std::string& cancelDetail) {
+    std::string text = failure.what();
+    const std::string name = "job " + std::to_string(job);
+    switch (left) {
+        case JobLeft::AsItWas: break;
+        case JobLeft::Cancelled: text += "; " + name + " cancelled"; break;
+        case JobLeft::NotCancelled:
+            text += "; " + name + " could not be cancelled, it may still print";
+            if (!cancelDetail.empty()) text += " (" + cancelDetail + ")";
+            break;
+    }
+    return text;
+}
+
 }  // namespace
 
 Error::Error(Failure failure, std::string detail)
     : std::runtime_error(Describe(failure, detail)),
       FFailure(failure),
       FDetail(std::move(detail)) {}
+
+Error::Error(const Error& failure, int job, JobLeft left, std::string cancelDetail)
+    : std::runtime_error(Left(failure, job, left, cancelDetail)),
+      FFailure(failure.FFailure),
+      FDetail(failure.FDetail),
+      FJobLeft(left),
+      FCancelDetail(std::move(cancelDetail)) {}
 
 }  // namespace printing

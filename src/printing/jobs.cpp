@@ -60,6 +60,11 @@ std::string PrinterUri(const std::string& printer) {
     return uri;
 }
 
+bool Ended(JobState state) {
+    return state == JobState::Completed || state == JobState::Cancelled ||
+           state == JobState::Aborted;
+}
+
 QueueState QueueOf(Connection::Impl& impl, const std::string& printerUri) {
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -73,46 +78,13 @@ QueueState QueueOf(Connection::Impl& impl, const std::string& printerUri) {
             Text(answer.get(), "printer-state-message")};
 }
 
-}  // namespace
-
-int Connection::Submit(const std::string& printer, const Job& job) {
-    // Asked first, as libcups's Create-Job reports a missing queue as a missing file.
-    QueueOf(*FImpl, PrinterUri(printer));
-    cups_option_t* options = nullptr;
-    int count = cupsAddOption("sides", "one-sided", 0, &options);
-    count = cupsAddOption("number-up", "1", count, &options);
-    if (job.sheetWidth > 0 && job.sheetHeight > 0) {
-        std::string media = PwgMediaName(job.sheetWidth, job.sheetHeight);
-        if (!media.empty()) count = cupsAddOption("media", media.c_str(), count, &options);
-    }
-    int id = cupsCreateJob(FImpl->http, printer.c_str(), job.title.c_str(), count, options);
-    cupsFreeOptions(count, options);
-    if (id == 0) ThrowLastError(Failure::NoSuchPrinter);
-
-    bool sent =
-        cupsStartDocument(FImpl->http, printer.c_str(), id, job.title.c_str(), CUPS_FORMAT_PDF,
-                          1) == HTTP_STATUS_CONTINUE &&
-        cupsWriteRequestData(FImpl->http, job.pdf.data(), job.pdf.size()) == HTTP_STATUS_CONTINUE;
-    // The document must be finished even after a failed write, to read the server's answer.
-    ipp_status_t finished = cupsFinishDocument(FImpl->http, printer.c_str());
-    if (!sent || finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
-        Error error = LastError(Failure::Refused);
-        try {
-            Cancel(id);  // no empty job left behind in the queue
-        } catch (const Error&) {
-        }
-        throw error;
-    }
-    return id;
-}
-
-JobStatus Connection::Status(int job) {
+JobStatus StatusOf(Connection::Impl& impl, int job) {
     ipp_t* request = JobRequest(IPP_OP_GET_JOB_ATTRIBUTES, job);
     static const char* const wanted[] = {"job-state", "job-state-reasons",
                                          "job-printer-state-message", "job-printer-uri"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr,
                   wanted);
-    IppPtr answer = FImpl->Ask(request, Failure::Refused);
+    IppPtr answer = impl.Ask(request, Failure::Refused);
 
     JobStatus status;
     status.id = job;
@@ -125,11 +97,9 @@ JobStatus Connection::Status(int job) {
     }
     status.message = Text(answer.get(), "job-printer-state-message");
     // A job waiting on a stopped queue tells nothing itself: the queue says why.
-    bool ended = status.state == JobState::Completed || status.state == JobState::Cancelled ||
-                 status.state == JobState::Aborted;
     std::string printerUri = Text(answer.get(), "job-printer-uri");
-    if (!ended && !printerUri.empty()) {
-        QueueState queue = QueueOf(*FImpl, printerUri);
+    if (!Ended(status.state) && !printerUri.empty()) {
+        QueueState queue = QueueOf(impl, printerUri);
         status.queueStopped = queue.stopped;
         if (queue.stopped && status.message.empty())
             status.message = queue.message.empty() ? "the printer is stopped" : queue.message;
@@ -137,15 +107,26 @@ JobStatus Connection::Status(int job) {
     return status;
 }
 
-JobStatus Connection::WaitUntilDone(int job, std::chrono::milliseconds limit,
-                                    std::stop_token stop,
-                                    const std::function<void(const JobStatus&)>& onStatus) {
+JobState CancelJob(Connection::Impl& impl, int job) {
+    ipp_t* request = JobRequest(IPP_OP_CANCEL_JOB, job);
+    IppPtr answer(cupsDoRequest(impl.http, request, "/jobs/"));
+    ipp_status_t status = cupsLastError();
+    // A job that has ended already cannot be cancelled, and need not be: its state says how it
+    // ended.
+    if (!answer ||
+        (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_POSSIBLE))
+        impl.ThrowLastError(Failure::Refused);
+    return StatusOf(impl, job).state;
+}
+
+JobStatus Wait(Connection::Impl& impl, int job, std::chrono::milliseconds limit,
+               const std::stop_token& stop, const std::function<void(const JobStatus&)>& onStatus) {
     auto deadline = std::chrono::steady_clock::now() + limit;
     std::mutex mutex;
     std::condition_variable_any pause;
     for (;;) {
         if (stop.stop_requested()) throw Error(Failure::WaitStopped, "job " + std::to_string(job));
-        JobStatus status = Status(job);
+        JobStatus status = StatusOf(impl, job);
         if (onStatus) onStatus(status);
         switch (status.state) {
             case JobState::Completed: return status;
@@ -164,29 +145,77 @@ JobStatus Connection::WaitUntilDone(int job, std::chrono::milliseconds limit,
     }
 }
 
+}  // namespace
+
+int Connection::Submit(const std::string& printer, const Job& job) {
+    CallScope scope(*FImpl, printer);
+    // Asked first, as libcups's Create-Job reports a missing queue as a missing file.
+    QueueOf(*FImpl, PrinterUri(printer));
+    cups_option_t* options = nullptr;
+    int count = cupsAddOption("sides", "one-sided", 0, &options);
+    count = cupsAddOption("number-up", "1", count, &options);
+    if (job.sheetWidth > 0 && job.sheetHeight > 0) {
+        std::string media = PwgMediaName(job.sheetWidth, job.sheetHeight);
+        if (!media.empty()) count = cupsAddOption("media", media.c_str(), count, &options);
+    }
+    int id = cupsCreateJob(FImpl->http, printer.c_str(), job.title.c_str(), count, options);
+    cupsFreeOptions(count, options);
+    if (id == 0) FImpl->ThrowLastError(Failure::NoSuchPrinter);
+
+    bool sent =
+        cupsStartDocument(FImpl->http, printer.c_str(), id, job.title.c_str(), CUPS_FORMAT_PDF,
+                          1) == HTTP_STATUS_CONTINUE &&
+        cupsWriteRequestData(FImpl->http, job.pdf.data(), job.pdf.size()) == HTTP_STATUS_CONTINUE;
+    // The document must be finished even after a failed write, to read the server's answer.
+    ipp_status_t finished = cupsFinishDocument(FImpl->http, printer.c_str());
+    if (!sent || finished > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        Error error = FImpl->LastError(Failure::Refused);
+        try {
+            CancelJob(*FImpl, id);  // no empty job left behind in the queue
+        } catch (const Error&) {
+        }
+        throw error;
+    }
+    return id;
+}
+
+JobStatus Connection::Status(int job) {
+    CallScope scope(*FImpl);
+    return StatusOf(*FImpl, job);
+}
+
+JobStatus Connection::WaitUntilDone(int job, std::chrono::milliseconds limit, std::stop_token stop,
+                                    const std::function<void(const JobStatus&)>& onStatus) {
+    CallScope scope(*FImpl);
+    return Wait(*FImpl, job, limit, stop, onStatus);
+}
+
 JobStatus Connection::FollowToEnd(int job, std::chrono::milliseconds limit, std::stop_token stop,
                                   const std::function<void(const JobStatus&)>& onStatus) {
+    CallScope scope(*FImpl);
     try {
-        return WaitUntilDone(job, limit, stop, onStatus);
+        return Wait(*FImpl, job, limit, stop, onStatus);
     } catch (const Error& error) {
-        if (error.failure() == Failure::Stopped || error.failure() == Failure::TimedOut) {
-            try {
-                Cancel(job);
-            } catch (const Error&) {
-            }
+        if (error.failure() != Failure::Stopped && error.failure() != Failure::TimedOut) throw;
+        JobState state;
+        try {
+            state = CancelJob(*FImpl, job);
+        } catch (const Error& refused) {
+            throw Error(error, job, JobLeft::NotCancelled, refused.detail());
         }
-        throw;
+        // A job that ended by itself meanwhile will not print later either.
+        throw Error(error, job,
+                    state == JobState::Cancelled ? JobLeft::Cancelled
+                    : Ended(state)               ? JobLeft::AsItWas
+                                                 : JobLeft::NotCancelled,
+                    state == JobState::Cancelled || Ended(state) ? std::string()
+                                                                 : "the server left it queued");
     }
 }
 
-void Connection::Cancel(int job) {
-    ipp_t* request = JobRequest(IPP_OP_CANCEL_JOB, job);
-    IppPtr answer(cupsDoRequest(FImpl->http, request, "/jobs/"));
-    ipp_status_t status = cupsLastError();
-    // A job that has ended already cannot be cancelled, and need not be.
-    if (!answer ||
-        (status > IPP_STATUS_OK_EVENTS_COMPLETE && status != IPP_STATUS_ERROR_NOT_POSSIBLE))
-        ThrowLastError(Failure::Refused);
+JobState Connection::Cancel(int job) {
+    CallScope scope(*FImpl);
+    return CancelJob(*FImpl, job);
 }
 
 }  // namespace printing

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "connection_p.h"
-
 #include <algorithm>
+
+#include "connection_p.h"
+#include "printers_p.h"
 
 namespace printing {
 namespace {
@@ -13,25 +14,34 @@ std::string OptionOf(const cups_dest_t& dest, const char* name) {
 
 }  // namespace
 
-std::vector<Printer> Connection::Printers() {
-    cups_dest_t* dests = nullptr;
-    int count = cupsGetDests2(FImpl->http, &dests);
-    if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
-        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
-        ThrowLastError(Failure::Refused);
+std::vector<Printer> QueuesAmong(int count, const cups_dest_t* dests) {
     std::vector<Printer> printers;
     for (int i = 0; i < count; ++i) {
         const cups_dest_t& dest = dests[i];
-        if (dest.instance)  // lpoptions' variants of a queue are not queues of their own
-            continue;
+        if (dest.instance) continue;
+        // The server names its own queues by their URI; a printer only found on the network
+        // has none there.
+        if (OptionOf(dest, "printer-uri-supported").empty()) continue;
+        if (OptionOf(dest, "printer-is-accepting-jobs") == "false") continue;
         printers.push_back({dest.name, OptionOf(dest, "printer-info"),
                             OptionOf(dest, "printer-location"),
                             OptionOf(dest, "printer-make-and-model"), dest.is_default != 0});
     }
-    cupsFreeDests(count, dests);
     std::stable_sort(printers.begin(), printers.end(), [](const Printer& a, const Printer& b) {
         return a.isDefault != b.isDefault ? a.isDefault : a.name < b.name;
     });
+    return printers;
+}
+
+std::vector<Printer> Connection::Printers() {
+    CallScope scope(*FImpl);
+    cups_dest_t* dests = nullptr;
+    int count = cupsGetDests2(FImpl->http, &dests);
+    if (count == 0 && cupsLastError() > IPP_STATUS_OK_EVENTS_COMPLETE &&
+        cupsLastError() != IPP_STATUS_ERROR_NOT_FOUND)
+        FImpl->ThrowLastError(Failure::Refused);
+    std::vector<Printer> printers = QueuesAmong(count, dests);
+    cupsFreeDests(count, dests);
     return printers;
 }
 

@@ -6,12 +6,15 @@
 // Everything that talks to the server waits at most the connection's timeout for an answer, so a
 // window can run it on a worker thread and report a silent server within seconds. A Connection is
 // used by one thread at a time; connections on different threads share nothing (libcups keeps its
-// last error per thread).
+// last error and its password callback per thread). No thread ever reads the terminal for a
+// password: each call sets this thread's callback to the connection's PasswordPrompt, or to one
+// that gives up.
 //
 // "Completed" is the server's word: the job was handed to the printer, not that paper came out.
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <stop_token>
 #include <string>
@@ -32,18 +35,44 @@ enum class Failure {
     WaitStopped,    // the caller stopped waiting; the job goes on
 };
 
+// What became of a job after FollowToEnd gave up on it.
+enum class JobLeft {
+    AsItWas,       // nothing was tried: it ended by itself, or it goes on (WaitStopped)
+    Cancelled,     // the server confirmed that it cancelled the job
+    NotCancelled,  // the server did not cancel it (cancelDetail says why): it may still print
+};
+
 class Error : public std::runtime_error {
 public:
     // what() is an English sentence followed by the server's own words, if any.
     Error(Failure failure, std::string detail);
+    // `failure` and what FollowToEnd's cancel did to `job`; what() says that too.
+    Error(const Error& failure, int job, JobLeft left, std::string cancelDetail = {});
     Failure failure() const { return FFailure; }
-    // The server's reason in its own words (English), empty when it gave none.
+    // The server's reason in its own words (English), never empty for a server's refusal.
     const std::string& detail() const { return FDetail; }
+    JobLeft jobLeft() const { return FJobLeft; }
+    // Why the cancel failed (NotCancelled): the server's words.
+    const std::string& cancelDetail() const { return FCancelDetail; }
 
 private:
     Failure FFailure;
     std::string FDetail;
+    JobLeft FJobLeft = JobLeft::AsItWas;
+    std::string FCancelDetail;
 };
+
+// The server asks for a password before it does what was asked.
+struct PasswordRequest {
+    std::string user;     // whose password: the user the requests go as
+    std::string server;   // the connection's address
+    std::string printer;  // the queue the request is for; empty for the server as a whole
+    int attempt = 1;      // 2 and 3 after the server refused the password given before
+};
+// Returns the password, or nothing to give up (the request then fails as NotAllowed). Called on
+// the thread that made the request, while the request waits. The password goes to the server for
+// that one request and is then wiped: nothing keeps it.
+using PasswordPrompt = std::function<std::optional<std::string>(const PasswordRequest&)>;
 
 struct Printer {
     std::string name;
@@ -78,14 +107,18 @@ class Connection {
 public:
     // Connects to `address`: a socket path, a host or host:port; empty means the user's server
     // (CUPS_SERVER, client.conf, else the local one). Throws Error(NoServer) within `timeout`,
-    // which also bounds the wait for every later answer.
+    // which also bounds the wait for every later answer, its detail the cause ("no such file",
+    // "connection refused", "timed out"). Without a `prompt`, a request that needs a password
+    // fails as NotAllowed.
     static Connection Open(const std::string& address = {},
-                           std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                           std::chrono::milliseconds timeout = std::chrono::seconds(5),
+                           PasswordPrompt prompt = {});
     Connection(Connection&&) noexcept;
     Connection& operator=(Connection&&) noexcept;
     ~Connection();
 
-    // The queues, the default first, then by name. Throws Error.
+    // The queues that take jobs, the default first, then by name: not one that rejects jobs,
+    // nor a printer found on the network that has no queue on the server. Throws Error.
     std::vector<Printer> Printers();
 
     // Sends the PDF as one job, one-sided, one page per side, on the sheet's media; returns the
@@ -104,12 +137,15 @@ public:
                             const std::function<void(const JobStatus&)>& onStatus = {});
 
     // WaitUntilDone for a job nobody stands by: one that stopped or did not end within `limit`
-    // is cancelled before the error goes on, so that it cannot come out later unexpected.
+    // is cancelled before the error goes on, so that it cannot come out later unexpected; the
+    // error's jobLeft() says whether the server cancelled it.
     JobStatus FollowToEnd(int job, std::chrono::milliseconds limit, std::stop_token stop = {},
                           const std::function<void(const JobStatus&)>& onStatus = {});
 
-    // Cancels the job; one that has ended already is left as it is. Throws Error.
-    void Cancel(int job);
+    // Cancels the job and returns its state afterwards: Cancelled once the server cancelled it
+    // (now or before), Completed or Aborted for one that had ended. Throws Error with the
+    // server's reason when it does not cancel it (NotAllowed, Refused, NoServer, ...).
+    JobState Cancel(int job);
 
     struct Impl;
 

@@ -6,6 +6,7 @@ namespace session {
 Error::Error(Failure failure, std::string path, const std::string& reason)
     : std::runtime_error(path.empty() ? reason : path + ": " + reason),
       FFailure(failure),
-      FPath(std::move(path)) {}
+      FPath(std::move(path)),
+      FReason(reason) {}
 
 }  // namespace session

@@ -34,10 +34,13 @@ public:
     Error(Failure failure, std::string path, const std::string& reason);
     Failure failure() const { return FFailure; }
     const std::string& path() const { return FPath; }
+    // what() without the path: "the file has changed since the fronts".
+    const std::string& reason() const { return FReason; }
 
 private:
     Failure FFailure;
     std::string FPath;
+    std::string FReason;
 };
 
 // A document read once: its bytes, shared by every copy and never changed, and what identifies

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # booklet-runs --print against the private server (run through with_private_cups.sh with the
-# queues plain and held): both runs printed in order with the prompt in between, read back from
-# what reached the "printer"; a queue that does not exist; a cancelled front or back job; input
-# closed before Enter; the test booklet.
-# Usage: with_private_cups.sh plain held -- print_test.sh BOOKLET-RUNS
+# queues plain, held, disabled, nocancel and password): both runs printed in order with the prompt
+# in between, read back from what reached the "printer"; a queue that does not exist; a cancelled
+# front or back job; input closed before Enter; the test booklet; --fronts-only then --backs-only,
+# also with the file replaced in between; a stopped job cancelled, or not when the server refuses;
+# a queue that asks for a password, with and without a terminal.
+# Usage: with_private_cups.sh plain held disabled nocancel password -- print_test.sh BOOKLET-RUNS
 set -euo pipefail
 tool=${1:?usage: print_test.sh BOOKLET-RUNS}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -21,6 +23,8 @@ finish() {
 }
 trap finish EXIT
 mkdir "$work/doc"
+# The kept prints go here, never into the user's own folder.
+export XDG_DATA_HOME=$work/data
 make_pdf "$work/doc/report.pdf" 8
 input_before=$(folder_state "$work/doc")
 
@@ -136,5 +140,78 @@ expect "test booklet: exit status" "$status" 0
 backs=$(pdftotext -layout "$printed/plain.pdf" - | tr -s ' \n' ' ')
 # Reversed: sheet 1's back (2 and 7) comes first.
 expect_match "test booklet: the backs, reversed" "$backs" '^ *(2 +7|7 +2) .*sheet 1 of 2, back.*(4 +5|5 +4) .*sheet 2 of 2, back'
+
+# run_tool ARGS...: the tool with no input, its status and stderr kept.
+run_tool() {
+  set +e
+  "$tool" "$@" </dev/null >"$work/tool.out" 2>"$work/tool.err"
+  status=$?
+  set -e
+  err=$(cat "$work/tool.err")
+}
+
+# --fronts-only, then --backs-only from another shell: each run once, the print kept in between.
+rm -f "$printed"/*.pdf
+run_tool --print plain --fronts-only "$work/doc/report.pdf"
+expect "fronts only: exit status" "$status" 0
+expect "fronts only: the fronts were printed" "$(page_numbers "$printed/plain.pdf")" '1 8|3 6'
+expect_match "fronts only: says how to go on" "$(tail -n1 "$work/tool.out")" "--backs-only $work/doc/report.pdf\$"
+expect "fronts only: one print kept" "$(find "$XDG_DATA_HOME" -name '*.session' | wc -l)" 1
+run_tool --print plain --backs-only "$work/doc/report.pdf"
+expect "backs only: exit status" "$status" 0
+expect "backs only: the backs were printed" "$(page_numbers "$printed/plain.pdf")" '4 5|2 7'
+expect "backs only: nothing kept after" "$(find "$XDG_DATA_HOME" -name '*.session' | wc -l)" 0
+run_tool --print plain --backs-only "$work/doc/report.pdf"
+expect_one_line_failure "backs only again" '.*report\.pdf: no backs are waiting to be printed'
+
+# The file replaced between the runs: refused, nothing sent, the print still kept.
+run_tool --print plain --fronts-only "$work/doc/report.pdf"
+fronts=$(md5sum <"$printed/plain.pdf")
+make_pdf "$work/doc/other.pdf" 6
+mv "$work/doc/other.pdf" "$work/doc/report.pdf"
+run_tool --print plain --backs-only "$work/doc/report.pdf"
+expect_one_line_failure "replaced file" '.*report\.pdf: the backs were not printed: the file has changed since the fronts$'
+expect "replaced file: nothing printed" "$(md5sum <"$printed/plain.pdf")" "$fronts"
+expect "replaced file: no job queued" "$(lpstat -o 2>/dev/null | wc -l)" 0
+make_pdf "$work/doc/report.pdf" 8
+input_before=$(folder_state "$work/doc")
+
+# A job left stopped on a disabled queue: cancelled, and said so once the server has; where the
+# server refuses the cancel, the job stays and the line says that instead.
+for queue in disabled nocancel; do cupsdisable "$queue" || { lpstat -p >&2; exit 1; }; done
+lpadmin -p nocancel -o printer-op-policy=nocancel
+for queue in disabled nocancel; do
+  run_tool --print "$queue" "$work/doc/report.pdf"
+  job=$(grep -o 'job [0-9]*' "$work/tool.out" | head -n1 | awk '{ print $2 }')
+  if [ "$queue" = disabled ]; then
+    expect_one_line_failure "stopped job" ".*report\.pdf: neither run was printed: the front run on disabled: the job stopped.*; job $job cancelled\$"
+    expect "stopped job: nothing left queued" "$(lpstat -o disabled 2>/dev/null | wc -l)" 0
+  else
+    expect_one_line_failure "cancel refused" ".*: the front run on nocancel: the job stopped.*; job $job could not be cancelled, it may still print \(.+\)\$"
+    expect_match "cancel refused: not said cancelled" "$err" '^[^;]*;[^;]*could not'
+    expect "cancel refused: the job is still queued" "$(lpstat -o nocancel 2>/dev/null | wc -l)" 1
+  fi
+done
+
+# A queue that asks for a password. Over its socket the server knows its caller without one
+# (PeerCred); libcups offers that to no CGI program, so the tool is run as one.
+export GATEWAY_INTERFACE=CGI/1.1
+lpadmin -p password -o printer-op-policy=password
+set +e
+timeout 60 setsid -w "$tool" --print password "$work/doc/report.pdf" </dev/null >"$work/tool.out" 2>"$work/tool.err"
+status=$?
+set -e
+err=$(cat "$work/tool.err")
+expect_one_line_failure "password, no terminal" '.*report\.pdf: neither run was printed: the front run on password: the queue asks for a password and there is no terminal to ask on$'
+# With a terminal: asked there, naming the queue; a wrong password three times fails.
+set +e
+printf 'wrong\nwrong\nwrong\n' | timeout 120 script -qec "'$tool' --print password '$work/doc/report.pdf'" /dev/null >"$work/tool.out" 2>&1
+status=$?
+set -e
+expect "password, terminal: exit status" "$status" 1
+expect_match "password, terminal: asked naming the queue" "$(cat "$work/tool.out")" 'Password for [^ ]+ on password \('
+expect_match "password, terminal: refused" "$(cat "$work/tool.out")" 'the front run on password: the print server does not allow it'
+unset GATEWAY_INTERFACE
+expect "after all: the input is untouched" "$(folder_state "$work/doc")" "$input_before"
 
 summary

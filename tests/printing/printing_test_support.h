@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -47,6 +48,17 @@ inline std::string ReadFile(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The options the private server handed the job's filters, as its debug log records them:
+// "number-up=1 ... sides=one-sided ...". Empty when the log has no such line.
+inline std::string JobOptions(int job) {
+    const std::string log = ReadFile(PrivateCupsDir() + "/log/error_log");
+    const std::string key = "[Job " + std::to_string(job) + "] argv[5]=\"";
+    const std::size_t at = log.find(key);
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + key.size();
+    return " " + log.substr(start, log.find('"', start) - start) + " ";
 }
 
 // The text of each page of a PDF, as pdftotext reads it.

@@ -2,7 +2,12 @@
 # Sourced by the printing tests: a CUPS server of their own, never the machine's.
 # start_private_cups WORK-DIR: starts `cupsd -f` with its configuration, spool, cache, state and
 # logs under WORK-DIR, listening only on WORK-DIR/cups.sock (no TCP port, so runs side by side
-# never collide), exports CUPS_SERVER to that socket, sets cups_pid, and waits until it answers.
+# never collide), exports CUPS_SERVER to that socket, sets cups_pid, and waits until the
+# scheduler answers. The server has no way to the machine's system bus (D-Bus notifications,
+# Avahi): its address points at a socket that does not exist.
+# Besides the default policy there are two a queue may be given with
+# `lpadmin -p NAME -o printer-op-policy=POLICY`: "password" asks for a password (Basic) to print,
+# "nocancel" lets nobody cancel a job (Forbidden).
 # add_private_queue NAME: a queue on the generic PDF printer of cups-filters whose device is the
 # file WORK-DIR/printed/NAME.pdf (each job replaces it).
 # stop_private_cups: stops the server and waits for it; safe to call twice.
@@ -34,6 +39,27 @@ MaxJobs 0
     Order deny,allow
   </Limit>
 </Policy>
+<Policy password>
+  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>
+    AuthType Basic
+    Require valid-user
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+<Policy nocancel>
+  <Limit Cancel-Job Cancel-Jobs Cancel-My-Jobs Purge-Jobs>
+    AuthType Default
+    Require user nobody-at-all
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+SetEnv DBUS_SYSTEM_BUS_ADDRESS unix:path=$cups_dir/no-system-bus
 CONF
   {
     echo "FileDevice Yes"
@@ -56,31 +82,59 @@ CONF
   # A caller may add lines of its own to the two files before the server reads them.
   if declare -F private_cups_extra_config >/dev/null; then private_cups_extra_config "$cups_dir"; fi
   # A session of its own: signals meant for the tests (a Ctrl+C) reach it only through the traps.
-  setsid cupsd -f -c "$cups_dir/cupsd.conf" -s "$cups_dir/cups-files.conf" </dev/null >"$cups_dir/log/cupsd.out" 2>&1 &
+  DBUS_SYSTEM_BUS_ADDRESS=unix:path=$cups_dir/no-system-bus \
+    setsid cupsd -f -c "$cups_dir/cupsd.conf" -s "$cups_dir/cups-files.conf" </dev/null >"$cups_dir/log/cupsd.out" 2>&1 &
   cups_pid=$!
+  cups_started=$(process_start_time "$cups_pid")
   # Should the calling shell be killed outright, its traps never run: this stops the server then
-  # and removes its folder.
+  # and removes its folder. It ends as soon as the server is gone, whoever stopped it.
+  local caller=$$ caller_started
+  caller_started=$(process_start_time "$caller")
   (
-    while kill -0 $$ 2>/dev/null && kill -0 "$cups_pid" 2>/dev/null; do sleep 1; done
-    kill -0 $$ 2>/dev/null && exit 0
-    kill "$cups_pid" 2>/dev/null || true
-    for _ in $(seq 50); do kill -0 "$cups_pid" 2>/dev/null || break; sleep 0.1; done
-    kill -9 "$cups_pid" 2>/dev/null || true
+    while process_is "$caller" "$caller_started" && process_is "$cups_pid" "$cups_started"; do
+      sleep 1
+    done
+    process_is "$caller" "$caller_started" && exit 0
+    signal_private_cups TERM
+    for _ in $(seq 50); do process_is "$cups_pid" "$cups_started" || break; sleep 0.1; done
+    signal_private_cups KILL
     rm -rf "$cups_dir"
   ) </dev/null >/dev/null 2>&1 &
   export CUPS_SERVER=$cups_dir/cups.sock
   for _ in $(seq 150); do
-    if ! kill -0 "$cups_pid" 2>/dev/null; then
+    if ! process_is "$cups_pid" "$cups_started"; then
       echo "cupsd stopped at start:" >&2
       show_private_cups_log
       return 1
     fi
-    lpstat -r >/dev/null 2>&1 && return 0
+    # lpstat -r exits 0 whether a scheduler runs or not: only its answer tells.
+    [ "$(LC_ALL=C lpstat -r 2>/dev/null)" = "scheduler is running" ] && return 0
     sleep 0.2
   done
   echo "cupsd does not answer on $CUPS_SERVER" >&2
   show_private_cups_log
   return 1
+}
+
+# process_start_time PID: when the process started (clock ticks after boot), empty if there is
+# none. With the PID it names one process for good: a PID is used again, a start time is not.
+process_start_time() {
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 0
+  # The fields after the command's name, which is in parentheses and may hold anything.
+  stat=${stat##*) }
+  # shellcheck disable=SC2086
+  set -- $stat
+  [ "$1" != Z ] || return 0  # exited: only its exit status is left
+  echo "${20}"
+}
+
+# process_is PID START-TIME: that very process still runs.
+process_is() { [ -n "$2" ] && [ "$(process_start_time "$1")" = "$2" ]; }
+
+# signal_private_cups SIGNAL: signals the server only while it is the server that was started.
+signal_private_cups() {
+  process_is "${cups_pid:-}" "${cups_started:-}" && kill -s "$1" "$cups_pid" 2>/dev/null || true
 }
 
 # Asked once per server: listing the drivers takes seconds.
@@ -105,12 +159,12 @@ add_private_queue() {
 
 stop_private_cups() {
   [ -n "${cups_pid:-}" ] || return 0
-  kill "$cups_pid" 2>/dev/null || true
+  signal_private_cups TERM
   for _ in $(seq 50); do
-    kill -0 "$cups_pid" 2>/dev/null || break
+    process_is "$cups_pid" "$cups_started" || break
     sleep 0.1
   done
-  kill -9 "$cups_pid" 2>/dev/null || true
+  signal_private_cups KILL
   wait "$cups_pid" 2>/dev/null || true
   cups_pid=
 }

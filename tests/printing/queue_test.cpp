@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -63,9 +64,16 @@ TEST_F(PrivateServer, ListsTheDefaultFirstThenByName) {
         std::count_if(printers.begin(), printers.end(), [](const auto& p) { return p.isDefault; }),
         1);
     EXPECT_EQ(printers[0].makeAndModel, "Generic PDF Printer");
+
+    // A queue that rejects jobs cannot take one: it is not offered.
+    ASSERT_EQ(RunProgram({"cupsreject", "rejecting"}), 0);
+    for (const printing::Printer& printer : FConnection->Printers())
+        EXPECT_NE(printer.name, "rejecting");
+    ASSERT_EQ(RunProgram({"cupsaccept", "rejecting"}), 0);
 }
 
 TEST_F(PrivateServer, AJobIsFollowedToCompletionAndPrintsItsPagesInOrderOnItsSheet) {
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "alpha", "-o", "media-default=na_letter_8.5x11in"}), 0);
     int job = FConnection->Submit("alpha", TwoPages());
     printing::JobStatus status = FConnection->WaitUntilDone(job, JobLimit);
     EXPECT_EQ(status.state, printing::JobState::Completed);
@@ -75,59 +83,188 @@ TEST_F(PrivateServer, AJobIsFollowedToCompletionAndPrintsItsPagesInOrderOnItsShe
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[0].find("Page One"), std::string::npos) << pages[0];
     EXPECT_NE(pages[1].find("Page Two"), std::string::npos) << pages[1];
-    // The queue's own default is Letter: A4 on paper means the sheet's media went with the job.
+    // The queue's default is Letter: A4 on paper means the sheet's media went with the job.
     std::string info = Printed("alpha") + ".info";
     ASSERT_EQ(RunProgram({"pdfinfo", Printed("alpha")}, info), 0);
     EXPECT_NE(printing_test::ReadFile(info).find("(A4)"), std::string::npos)
         << printing_test::ReadFile(info);
 }
 
-TEST_F(PrivateServer, ACancelledJobIsReportedWithItsReason) {
+// Each way a job can end other than completed, as WaitUntilDone or FollowToEnd reports it: the
+// kind of failure, the server's reason (whatever its wording in this version), and what is left of
+// the job. FollowToEnd cancels a job left stopped, and says so only when the server did.
+TEST_F(PrivateServer, EachWayAJobFailsIsReportedWithTheServersReason) {
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
-    int job = FConnection->Submit("held", TwoPages());
-    EXPECT_EQ(FConnection->Status(job).state, printing::JobState::Held);
-    ASSERT_EQ(RunProgram({"cancel", std::to_string(job)}), 0);
-    printing::Error error = WaitForFailure(job);
-    EXPECT_EQ(error.failure(), printing::Failure::Cancelled) << error.what();
-    // A held job cancelled says no more than that it was stopped.
-    EXPECT_NE(error.detail().find("processing-to-stop-point"), std::string::npos) << error.detail();
-}
-
-TEST_F(PrivateServer, AJobOnAStoppedQueueIsReportedWithTheQueuesReason) {
     ASSERT_EQ(RunProgram({"cupsdisable", "-r", "Out of paper", "stopped"}), 0);
-    int job = FConnection->Submit("stopped", TwoPages());
-    printing::Error error = WaitForFailure(job);
-    EXPECT_EQ(error.failure(), printing::Failure::Stopped) << error.what();
-    EXPECT_NE(error.detail().find("Out of paper"), std::string::npos) << error.detail();
-    EXPECT_TRUE(FConnection->Status(job).queueStopped);
-    FConnection->Cancel(job);
-    EXPECT_EQ(FConnection->Status(job).state, printing::JobState::Cancelled);
+    ASSERT_EQ(RunProgram({"cupsdisable", "nocancel"}), 0);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "nocancel", "-o", "printer-op-policy=nocancel"}), 0);
+    enum class Follow { Wait, ToEnd };
+    struct Case {
+        const char* name;
+        const char* queue;
+        printing::Job job;
+        Follow follow;
+        printing::Failure failure;
+        printing::JobLeft left;
+        printing::JobState after;  // the job's state once the call returned
+        const char* reasonHas = "";
+    };
+    const printing::Job damaged{"not a PDF", "%PDF-1.4 and nothing else", 595, 842};
+    const std::vector<Case> cases{
+        {"cancelled at the server", "held", TwoPages(), Follow::Wait, printing::Failure::Cancelled,
+         printing::JobLeft::AsItWas, printing::JobState::Cancelled},
+        {"on a stopped queue", "stopped", TwoPages(), Follow::Wait, printing::Failure::Stopped,
+         printing::JobLeft::AsItWas, printing::JobState::Pending, "Out of paper"},
+        // CUPS stops a job whose filters fail, whatever the queue's error policy.
+        {"its filters failed", "broken", damaged, Follow::Wait, printing::Failure::Stopped,
+         printing::JobLeft::AsItWas, printing::JobState::Stopped},
+        {"followed to its end on a stopped queue", "stopped", TwoPages(), Follow::ToEnd,
+         printing::Failure::Stopped, printing::JobLeft::Cancelled, printing::JobState::Cancelled,
+         "Out of paper"},
+        {"followed to its end, its cancel refused", "nocancel", TwoPages(), Follow::ToEnd,
+         printing::Failure::Stopped, printing::JobLeft::NotCancelled, printing::JobState::Pending},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int job = FConnection->Submit(c.queue, c.job);
+        if (c.failure == printing::Failure::Cancelled) {
+            ASSERT_EQ(FConnection->Status(job).state, printing::JobState::Held);
+            ASSERT_EQ(RunProgram({"cancel", std::to_string(job)}), 0);
+        }
+        try {
+            if (c.follow == Follow::Wait)
+                FConnection->WaitUntilDone(job, JobLimit);
+            else
+                FConnection->FollowToEnd(job, JobLimit);
+            ADD_FAILURE() << "job " << job << " completed";
+        } catch (const printing::Error& error) {
+            EXPECT_EQ(error.failure(), c.failure) << error.what();
+            EXPECT_FALSE(error.detail().empty()) << error.what();
+            EXPECT_NE(error.detail().find(c.reasonHas), std::string::npos) << error.detail();
+            EXPECT_EQ(error.jobLeft(), c.left) << error.what();
+            const std::string cancelled = "job " + std::to_string(job) + " cancelled";
+            EXPECT_EQ(std::string(error.what()).find(cancelled) != std::string::npos,
+                      c.left == printing::JobLeft::Cancelled)
+                << error.what();
+            if (c.left == printing::JobLeft::NotCancelled) {
+                EXPECT_FALSE(error.cancelDetail().empty()) << error.what();
+            }
+        }
+        EXPECT_EQ(FConnection->Status(job).state, c.after);
+        if (c.after == printing::JobState::Pending || c.after == printing::JobState::Stopped) {
+            RunProgram({"lpadmin", "-p", c.queue, "-o", "printer-op-policy=default"});
+            FConnection->Cancel(job);
+        }
+    }
+    EXPECT_EQ(RunProgram({"lpstat", "-o"}, Printed("jobs-left")), 0);
+    EXPECT_EQ(printing_test::ReadFile(Printed("jobs-left")), "") << "a job was left queued";
 }
 
-// CUPS stops a job whose filters fail, whatever the queue's error policy; it stays there.
-TEST_F(PrivateServer, AJobTheFiltersFailIsReportedStoppedWithTheirReason) {
-    int job = FConnection->Submit("broken", {"not a PDF", "%PDF-1.4 and nothing else", 595, 842});
-    printing::Error error = WaitForFailure(job);
-    EXPECT_EQ(error.failure(), printing::Failure::Stopped) << error.what();
-    EXPECT_NE(error.detail().find("trailer"), std::string::npos) << error.detail();
-    FConnection->Cancel(job);
+TEST_F(PrivateServer, CancellingSaysWhatTheServerDid) {
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
+    const int held = FConnection->Submit("held", TwoPages());
+    EXPECT_EQ(FConnection->Cancel(held), printing::JobState::Cancelled);
+    EXPECT_EQ(FConnection->Cancel(held), printing::JobState::Cancelled) << "cancelled before";
+    const int done = FConnection->Submit("alpha", TwoPages());
+    FConnection->WaitUntilDone(done, JobLimit);
+    EXPECT_EQ(FConnection->Cancel(done), printing::JobState::Completed);
+
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "nocancel", "-o", "printer-op-policy=nocancel"}), 0);
+    ASSERT_EQ(RunProgram({"cupsdisable", "nocancel"}), 0);
+    const int kept = FConnection->Submit("nocancel", TwoPages());
+    try {
+        FConnection->Cancel(kept);
+        ADD_FAILURE() << "the server cancelled job " << kept;
+    } catch (const printing::Error& error) {
+        EXPECT_EQ(error.failure(), printing::Failure::NotAllowed) << error.what();
+        EXPECT_FALSE(error.detail().empty());
+        EXPECT_NE(error.detail(), "Success");
+    }
+    EXPECT_EQ(FConnection->Status(kept).state, printing::JobState::Pending);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "nocancel", "-o", "printer-op-policy=default"}), 0);
+    EXPECT_EQ(FConnection->Cancel(kept), printing::JobState::Cancelled);
 }
 
 TEST_F(PrivateServer, SubmittingFailsWithTheQueuesFault) {
     ASSERT_EQ(RunProgram({"cupsreject", "rejecting"}), 0);
+    // A password the connection has no prompt for (see the password test for the CGI setting).
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "password", "-o", "printer-op-policy=password"}), 0);
+    ASSERT_EQ(setenv("GATEWAY_INTERFACE", "CGI/1.1", 1), 0);
     struct Case {
         const char* queue;
         printing::Failure failure;
     };
     for (const Case& c : {Case{"rejecting", printing::Failure::NotAccepting},
-                          Case{"no-such-queue", printing::Failure::NoSuchPrinter}}) {
+                          Case{"no-such-queue", printing::Failure::NoSuchPrinter},
+                          Case{"password", printing::Failure::NotAllowed}}) {
         try {
             FConnection->Submit(c.queue, TwoPages());
             ADD_FAILURE() << c.queue << " took the job";
         } catch (const printing::Error& error) {
             EXPECT_EQ(error.failure(), c.failure) << c.queue << ": " << error.what();
+            EXPECT_FALSE(error.detail().empty()) << c.queue;
         }
     }
+    unsetenv("GATEWAY_INTERFACE");
+    EXPECT_EQ(RunProgram({"lpstat", "-o"}, Printed("jobs-left")), 0);
+    EXPECT_EQ(printing_test::ReadFile(Printed("jobs-left")), "") << "a refused job stayed queued";
+}
+
+// Whatever the queue would do by default, a booklet's sheets go one to a side of the paper.
+TEST_F(PrivateServer, AJobPrintsOnePagePerSideOnOneSideWhateverTheQueuesDefaults) {
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "twosided", "-o", "sides-default=two-sided-long-edge",
+                          "-o", "number-up-default=2"}),
+              0);
+    const int job = FConnection->Submit("twosided", TwoPages());
+    FConnection->WaitUntilDone(job, JobLimit);
+    EXPECT_EQ(printing_test::PageTexts(Printed("twosided")).size(), 2u) << "pages put 2-up";
+    const std::string options = printing_test::JobOptions(job);
+    EXPECT_NE(options.find(" sides=one-sided "), std::string::npos) << options;
+    EXPECT_NE(options.find(" number-up=1 "), std::string::npos) << options;
+}
+
+// A queue that asks for a password asks the connection's prompt, on the calling thread, for that
+// queue; never the terminal. Over its socket the server knows its caller without a password
+// (PeerCred), which libcups offers to no CGI program: the test runs as one.
+TEST_F(PrivateServer, AQueueThatAsksForAPasswordAsksThePromptOrFails) {
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "password", "-o", "printer-op-policy=password"}), 0);
+    ASSERT_EQ(setenv("GATEWAY_INTERFACE", "CGI/1.1", 1), 0);
+    struct Case {
+        const char* name;
+        bool withPrompt;
+    };
+    for (const Case& c :
+         {Case{"no prompt", false}, Case{"a prompt given a wrong password", true}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<printing::PasswordRequest> asked;
+        const std::thread::id caller = std::this_thread::get_id();
+        printing::PasswordPrompt prompt = [&](const printing::PasswordRequest& request) {
+            EXPECT_EQ(std::this_thread::get_id(), caller);
+            asked.push_back(request);
+            return std::optional<std::string>("not the password");
+        };
+        printing::Connection connection =
+            printing::Connection::Open({}, 10s, c.withPrompt ? prompt : nullptr);
+        try {
+            connection.Submit("password", TwoPages());
+            ADD_FAILURE() << "printed without a password";
+        } catch (const printing::Error& error) {
+            EXPECT_EQ(error.failure(), printing::Failure::NotAllowed) << error.what();
+            EXPECT_EQ(std::string(error.what()).find("not the password"), std::string::npos);
+        }
+        if (c.withPrompt) {
+            ASSERT_FALSE(asked.empty());
+            EXPECT_LE(asked.size(), 3u);
+            EXPECT_EQ(asked[0].printer, "password");
+            EXPECT_FALSE(asked[0].user.empty());
+            EXPECT_EQ(asked.back().attempt, static_cast<int>(asked.size()));
+        } else {
+            EXPECT_TRUE(asked.empty());
+        }
+        // The connection goes on for requests that need no password.
+        EXPECT_NO_THROW(connection.Printers());
+    }
+    unsetenv("GATEWAY_INTERFACE");
 }
 
 TEST_F(PrivateServer, WaitingEndsAtTheLimitOrWhenTheCallerStops) {

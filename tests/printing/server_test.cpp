@@ -16,9 +16,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Generous: the point is that the wait ends near the timeout, not minutes later.
-constexpr auto Bound = 20s;
 constexpr auto Timeout = 1000ms;
+// Listing printers may ask the server a few times, each wait bounded by the timeout, and libcups
+// may wait twice for one answer; more is room for a loaded machine. The point is that the wait
+// ends within a few timeouts, not minutes later as libcups's own would.
+constexpr int WaitsAtMost = 10;
+constexpr auto Bound = WaitsAtMost * Timeout;
 
 class SilentServer : public testing::Test {
 protected:
@@ -55,8 +58,24 @@ TEST_F(SilentServer, NothingListeningIsNoServer) {
         FAIL() << "connected to a socket where nothing listens";
     } catch (const printing::Error& error) {
         EXPECT_EQ(error.failure(), printing::Failure::NoServer) << error.what();
+        EXPECT_NE(std::string(error.what()).find("no such file"), std::string::npos)
+            << error.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, Bound);
+}
+
+TEST_F(SilentServer, ASocketNobodyListensOnIsConnectionRefused) {
+    Listen();
+    close(FListener);
+    FListener = -1;
+    try {
+        printing::Connection::Open(FSocketPath, Timeout);
+        FAIL() << "connected to a closed socket";
+    } catch (const printing::Error& error) {
+        EXPECT_EQ(error.failure(), printing::Failure::NoServer) << error.what();
+        EXPECT_NE(std::string(error.what()).find("connection refused"), std::string::npos)
+            << error.what();
+    }
 }
 
 TEST_F(SilentServer, ListeningButNeverAnsweringIsNoServer) {
@@ -68,6 +87,8 @@ TEST_F(SilentServer, ListeningButNeverAnsweringIsNoServer) {
         FAIL() << "a server that never answers listed printers";
     } catch (const printing::Error& error) {
         EXPECT_EQ(error.failure(), printing::Failure::NoServer) << error.what();
+        EXPECT_FALSE(error.detail().empty());
+        EXPECT_EQ(error.detail().find("Success"), std::string::npos) << error.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, Bound);
 }
