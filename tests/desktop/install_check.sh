@@ -40,8 +40,9 @@ not() { ! "$@"; }
 # removed on removing, and a missing CUPS, server or driver, or a failing lpadmin, is a warning
 # and never a failed install.
 # maintainer CONTROL-DIR SCRIPT ARGUMENT TOOLS LPSTAT LPINFO LPADMIN: runs the script with the
-# stand-ins TOOLS (some of lpadmin lpstat lpinfo), lpstat and lpadmin ending with the statuses
-# given, and lpinfo listing LPINFO; prints "status N", the tools' calls, and "warned" if it did.
+# stand-ins TOOLS (some of lpadmin lpstat lpinfo): lpstat -r saying the server runs for LPSTAT 0
+# (and ending with 0 either way, as it does), lpstat -p ending with LPSTAT, lpinfo -m listing
+# LPINFO and lpadmin ending with LPADMIN; prints "status N", the tools' calls, and "warned" if it did.
 maintainer() {
   local control=$1 script=$2 argument=$3 tools=$4 tool stubs=$work/stubs status=0
   rm -rf "$stubs" && mkdir -p "$stubs" && : >"$work/calls"
@@ -49,8 +50,12 @@ maintainer() {
     cat >"$stubs/$tool" <<STUB
 #!/bin/sh
 echo "$tool \$*" >>"$work/calls"
-[ "$tool" = lpinfo ] && printf '%s\n' "$6"
-case "$tool" in lpstat) exit $5 ;; lpadmin) exit $7 ;; esac
+case "$tool \$1" in
+  "lpinfo -m") printf '%s\n' "$6" ;;
+  "lpstat -r") [ $5 -eq 0 ] && echo "scheduler is running" || echo "scheduler is not running" ;;
+  "lpstat -p") exit $5 ;;
+  lpadmin*) exit $7 ;;
+esac
 exit 0
 STUB
     chmod +x "$stubs/$tool"
