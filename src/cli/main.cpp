@@ -23,7 +23,13 @@ int Run(const cli::Arguments& args) {
     switch (args.action) {
         case cli::Action::Help: std::cout << cli::UsageText(); break;
         case cli::Action::Version: std::cout << Program << " " << BOOKLET_VERSION << "\n"; break;
-        case cli::Action::Write: cli::WriteRunFiles(args, std::cout); break;
+        case cli::Action::Write:
+            cli::WriteRunFiles(args, std::cout);
+            std::cout.flush();
+            // The files are in place: a report that cannot be shown must not say otherwise.
+            if (!std::cout)
+                return Fail("the run files were written, but standard output cannot be written");
+            break;
         case cli::Action::Print:
             cli::PrintRuns(args, std::cin, std::cout, cli::MakeTerminalPassword(),
                            session::DefaultStateFolder());

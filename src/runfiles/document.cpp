@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "document_impl.h"
+#include "sound_pages.h"
 
 namespace runfiles {
 namespace {
@@ -96,11 +97,15 @@ Document Document::Load(std::unique_ptr<Impl> impl, Process process) {
     impl->pdf->setSuppressWarnings(true);
     try {
         process(*impl->pdf);
+        detail::CheckPageTreeDepth(*impl->pdf, path);
         QPDFPageDocumentHelper pages(*impl->pdf);
         // Copied pages leave their parents behind, so each page takes its inherited resources
         // and boxes along.
         pages.pushInheritedAttributesToPage();
         impl->pages = pages.getAllPages();
+        detail::MakePagesSound(impl->pages, path);
+    } catch (const Error&) {
+        throw;
     } catch (const QPDFExc& e) {
         if (e.getErrorCode() == qpdf_e_password) {
             throw Error(Failure::Locked, path, "is locked with a password");
@@ -112,8 +117,16 @@ Document Document::Load(std::unique_ptr<Impl> impl, Process process) {
                     std::string("is a damaged PDF that cannot be read (") + e.what() + ")");
     }
     if (impl->pages.empty()) throw Error(Failure::NoPages, path, "is a PDF without pages");
-    impl->forms.resize(impl->pages.size());
+    impl->depthChecked.resize(impl->pages.size());
     return Document(std::move(impl));
+}
+
+QPDFPageObjectHelper& Document::Impl::PageToCopy(std::size_t index) {
+    if (!depthChecked[index]) {
+        detail::CheckPageDepth(pages[index], path);
+        depthChecked[index] = true;
+    }
+    return pages[index];
 }
 
 Document::Document(std::unique_ptr<Impl> impl) : FImpl(std::move(impl)) {}

@@ -21,9 +21,11 @@ struct Document::Impl {
     ino_t inode = 0;
     std::shared_ptr<const std::string> bytes;  // what qpdf reads, for a document from memory
     std::unique_ptr<QPDF> pdf;
-    std::vector<QPDFPageObjectHelper> pages;
-    // Each page as a form XObject, made on first use: the sheets place them.
-    std::vector<QPDFObjectHandle> forms;
+    std::vector<QPDFPageObjectHelper> pages;  // made sound on opening (sound_pages.h)
+    std::vector<bool> depthChecked;           // each page's CheckPageDepth, once it passed
+
+    // The page, checked for copying: throws Error(Damaged) where copying it would recurse too deep.
+    QPDFPageObjectHelper& PageToCopy(std::size_t index);
 };
 
 }  // namespace runfiles

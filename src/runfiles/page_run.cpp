@@ -3,10 +3,12 @@
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include "sound_pages.h"
+
 namespace runfiles::detail {
 namespace {
 
-// Blank, but the size and turn of the last page, so that a driver's N-up scales it alike.
+// Blank, but the size, turn and unit of the last page, so that a driver's N-up scales it alike.
 QPDFObjectHandle BlankPage(QPDF& out, QPDFPageObjectHelper& last) {
     // Values, not the objects: those belong to the input.
     QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
@@ -17,9 +19,10 @@ QPDFObjectHandle BlankPage(QPDF& out, QPDFPageObjectHelper& last) {
     if (crop.isRectangle()) {
         page.replaceKey("/CropBox", QPDFObjectHandle::newFromRectangle(crop.getArrayAsRectangle()));
     }
-    QPDFObjectHandle rotate = last.getAttribute("/Rotate", false);
-    if (rotate.isInteger())
-        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(rotate.getIntValue()));
+    if (last.getObjectHandle().hasKey("/Rotate"))
+        page.replaceKey("/Rotate", QPDFObjectHandle::newInteger(Rotation(last)));
+    if (last.getObjectHandle().hasKey("/UserUnit"))
+        page.replaceKey("/UserUnit", QPDFObjectHandle::newReal(UserUnit(last), 6, true));
     page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
     return out.makeIndirectObject(page);
 }
@@ -33,7 +36,7 @@ void AppendPages(QPDF& out, Document::Impl& document, const std::vector<std::vec
         for (const int number : side) {
             if (number <= count) {
                 // A page of another document is copied in, with all it refers to.
-                pages.addPage(document.pages[static_cast<std::size_t>(number - 1)], false);
+                pages.addPage(document.PageToCopy(static_cast<std::size_t>(number - 1)), false);
             } else {
                 pages.addPage(QPDFPageObjectHelper(BlankPage(out, document.pages.back())), false);
             }

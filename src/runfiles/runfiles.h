@@ -106,8 +106,8 @@ Plan MakePlan(int documentPages, int perSide);  // throws Error(BadOptions)
 enum class Overwrite { No, Yes };
 
 // Writes both runs: all or nothing, the input untouched. Throws Error. Each output is written to
-// a hidden temporary file beside it, synced, given the mode of a new file, and renamed into place
-// once both are complete; with Overwrite::No a file that appears meanwhile is not replaced. If
+// a temporary file beside it (unnamed where the file system allows), synced, given the mode of a
+// new file, and moved into place once both are complete; with Overwrite::No a file that appears meanwhile is not replaced. If
 // the second rename fails the first is undone: a new file is removed, a replaced one is swapped
 // back (where the file system cannot swap atomically, a replaced file cannot be brought back).
 // Both the in-memory and the written runs are reproducible: the same input, the same bytes.

@@ -1,38 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sheet_run.h"
 
+#include <qpdf/Pl_Concatenate.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "sheet_grid.h"
+#include "sound_pages.h"
 
 namespace runfiles::detail {
 namespace {
 
-// The page as a reader shows it: its box, turned by /Rotate.
+// The page as a reader shows it: its box, turned by /Rotate, in points (its /UserUnit applied).
 void ShownSize(QPDFPageObjectHelper& page, double& width, double& height) {
     const auto box = page.getTrimBox().getArrayAsRectangle();
-    width = box.urx - box.llx;
-    height = box.ury - box.lly;
-    QPDFObjectHandle rotate = page.getAttribute("/Rotate", false);
-    if (rotate.isInteger() && (rotate.getIntValue() / 90) % 2 != 0) std::swap(width, height);
+    const double unit = UserUnit(page);
+    width = std::fabs(box.urx - box.llx) * unit;
+    height = std::fabs(box.ury - box.lly) * unit;
+    if (Rotation(page) % 180 != 0) std::swap(width, height);
 }
 
 Grid GridOf(Document::Impl& document, int perSide) {
     QPDFPageObjectHelper& first = document.pages.front();
     const auto paper = first.getMediaBox().getArrayAsRectangle();
+    const double unit = UserUnit(first);
     double width = 0;
     double height = 0;
     ShownSize(first, width, height);
-    return ChooseGrid(paper.urx - paper.llx, paper.ury - paper.lly, width, height, perSide);
+    return ChooseGrid(std::fabs(paper.urx - paper.llx) * unit,
+                      std::fabs(paper.ury - paper.lly) * unit, width, height, perSide);
 }
 
 // A value of the input for `out`: indirect objects copied in as qpdf copies them, with all they
-// refer to; direct dictionaries and arrays rebuilt around them.
+// refer to; direct dictionaries and arrays rebuilt around them. Page tree nodes stay behind, as
+// qpdf leaves them behind inside what it copies: qpdf cannot write one copied on its own.
 QPDFObjectHandle CopyIn(QPDF& out, QPDFObjectHandle value) {
+    if (value.isPageObject() || value.isPagesObject()) return QPDFObjectHandle::newNull();
     if (value.isIndirect()) return out.copyForeignObject(value);
     if (value.isDictionary()) {
         QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
@@ -49,28 +57,50 @@ QPDFObjectHandle CopyIn(QPDF& out, QPDFObjectHandle value) {
     return value.shallowCopy();
 }
 
-// The page as a form XObject in `out`. qpdf's own (getFormXObjectForPage) is a new object in
-// the input, and the first new object makes qpdf read every object of the input once; its
-// content is also piped through a fresh compressor per page when written. A page of one content
-// stream gets a form in `out` instead, sharing that stream's data as it stands, with the keys
-// qpdf's form would have. Other pages take qpdf's, made once and kept.
+// A page's content streams, concatenated as qpdf does for its own forms, read from the input
+// when the output is written.
+class PageContents : public QPDFObjectHandle::StreamDataProvider {
+public:
+    explicit PageContents(QPDFObjectHandle page) : FPage(std::move(page)) {}
+    void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
+        Pl_Concatenate concat("concatenate", pipeline);
+        std::string all;
+        FPage.getKey("/Contents")
+            .pipeContentStreams(&concat, "contents of page " + FPage.getObjGen().unparse(' '), all);
+        concat.manualFinish();
+    }
+
+private:
+    QPDFObjectHandle FPage;
+};
+
+// The page as a form XObject in `out`, with the keys qpdf's own form (getFormXObjectForPage)
+// would have. qpdf's is a new object in the input, and a new object makes qpdf read every object
+// of the input once, and fails where the input's object numbers are used up; its content is also
+// piped through a fresh compressor per page when written. A page of one content stream shares
+// that stream's data as it stands; others get their streams concatenated.
 QPDFObjectHandle FormOf(QPDF& out, Document::Impl& document, int number) {
     const auto index = static_cast<std::size_t>(number - 1);
-    QPDFPageObjectHelper& page = document.pages[index];
+    QPDFPageObjectHelper& page = document.PageToCopy(index);
     QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
-    if (!contents.isStream()) {
-        QPDFObjectHandle& made = document.forms[index];
-        if (!made.isInitialized()) made = page.getFormXObjectForPage();
-        return out.copyForeignObject(made);
+    QPDFObjectHandle form;
+    if (contents.isStream()) {
+        // A copy of the copy: the content stream may be shared with other pages.
+        form = out.copyForeignObject(contents).copyStream();
+    } else {
+        form = QPDFObjectHandle::newStream(&out);
+        form.replaceStreamData(std::make_shared<PageContents>(page.getObjectHandle()),
+                               QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
     }
-    // A copy of the copy: the content stream may be shared with other pages.
-    QPDFObjectHandle form = out.copyForeignObject(contents).copyStream();
     QPDFObjectHandle dict = form.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
     dict.replaceKey("/BBox",
                     QPDFObjectHandle::newFromRectangle(page.getTrimBox().getArrayAsRectangle()));
-    dict.replaceKey("/Resources", CopyIn(out, page.getAttribute("/Resources", false)));
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    // qpdf's own form takes a shallow copy of them: the same bytes as before it was built here.
+    if (!contents.isStream() && resources.isDictionary()) resources = resources.shallowCopy();
+    dict.replaceKey("/Resources", CopyIn(out, resources));
     QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
     if (!group.isNull()) dict.replaceKey("/Group", CopyIn(out, group));
     // The page's /Rotate and /UserUnit, so that it stands as a reader shows it.

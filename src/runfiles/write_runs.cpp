@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "document_impl.h"
 #include "page_run.h"
@@ -16,6 +17,11 @@
 
 namespace runfiles {
 namespace {
+
+Error DamagedInput(const Document& document, const std::string& detail) {
+    return Error(Failure::Damaged, document.Path(),
+                 "is a damaged PDF that cannot be read (" + detail + ")");
+}
 
 std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options, Run run,
                                int sheet) {
@@ -31,23 +37,35 @@ std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options,
     return out;
 }
 
-// Reading the input happens both while building and while writing, as qpdf copies stream data
-// only then: its faults are the input's; any other is the output's, or, in memory, the run's.
-void Write(const Document& document, const std::string& output,
-           const std::function<void()>& write) {
+// Building reads only the input, so its faults are the input's, whatever qpdf throws. Writing
+// reads the input again, as qpdf copies stream data only then: the output's own faults come as
+// Error(WriteFailed) from its sink, and the rest are the input's.
+std::unique_ptr<QPDF> Build(const Document& document, const Options& options, Run run, int sheet) {
+    try {
+        return BuildRun(document, options, run, sheet);
+    } catch (const Error&) {
+        throw;
+    } catch (const QPDFExc& e) {
+        throw DamagedInput(document, e.getMessageDetail());
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DamagedInput(document, e.what());
+    }
+}
+
+void Write(const Document& document, const std::function<void()>& write) {
     try {
         write();
     } catch (const Error&) {
         throw;
     } catch (const QPDFExc& e) {
-        throw Error(Failure::Damaged, document.Path(),
-                    "is a damaged PDF that cannot be read (" + e.getMessageDetail() + ")");
+        throw DamagedInput(document, e.getMessageDetail());
+    } catch (const std::bad_alloc&) {
+        throw Error(Failure::WriteFailed, document.Path(),
+                    "cannot be made into a run: out of memory");
     } catch (const std::exception& e) {
-        if (output.empty()) {
-            throw Error(Failure::WriteFailed, document.Path(),
-                        std::string("cannot be made into a run: ") + e.what());
-        }
-        throw Error(Failure::WriteFailed, output, std::string("cannot be written: ") + e.what());
+        throw DamagedInput(document, e.what());
     }
 }
 
@@ -93,10 +111,10 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
     detail::PendingOutput backOutput(backPath);
     for (auto [output, run] :
          {std::pair{&frontOutput, Run::Front}, std::pair{&backOutput, Run::Back}}) {
-        Write(document, output->Target(), [&, output = output, run = run] {
-            const auto pdf = BuildRun(document, options, run, 0);
+        const auto pdf = Build(document, options, run, 0);
+        Write(document, [&, output = output] {
             QPDFWriter writer(*pdf);
-            writer.setOutputFile(output->Target().c_str(), output->Stream(), false);
+            writer.setOutputPipeline(output->Sink());
             Configure(writer);
             writer.write();
         });
@@ -107,8 +125,8 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
 
 std::string RunBytes(const Document& document, const Options& options, Run run, int sheet) {
     std::string bytes;
-    Write(document, {}, [&] {
-        const auto pdf = BuildRun(document, options, run, sheet);
+    const auto pdf = Build(document, options, run, sheet);
+    Write(document, [&] {
         Pl_String sink("run", nullptr, bytes);
         QPDFWriter writer(*pdf);
         writer.setOutputPipeline(&sink);

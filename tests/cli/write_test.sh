@@ -121,6 +121,18 @@ cp in/report.pdf "$work/beside.pdf"
 expect "beside the input" "$(page_numbers "$work/beside.front.pdf")|$(page_numbers "$work/beside.back.pdf")" \
   '8|1|6|3|4|5|2|7'
 
+# A report that cannot be written does not deny the files it reports.
+rm -f out/report.front.pdf out/report.back.pdf
+set +e
+"$tool" --output-dir out in/report.pdf >/dev/full 2>"$work/full.err"
+status=$?
+set -e
+expect "stdout full: exit status" "$status" 1
+expect "stdout full: lines on stderr" "$(wc -l <"$work/full.err")" 1
+expect_match "stdout full: stderr" "$(cat "$work/full.err")" '^booklet-runs: the run files were written, but standard output cannot be written$'
+expect "stdout full: the files are there" "$(page_numbers out/report.front.pdf)|$(page_numbers out/report.back.pdf)" \
+  '8|1|6|3|4|5|2|7'
+
 run help --help
 expect "--help: exit status" "$status" 0
 expect_match "--help: usage on stdout" "$(head -n1 "$work/help.out")" '^Usage:'

@@ -70,7 +70,7 @@ const WriteFailure kWriteFailures[] = {
          WriteFile(s.folder / "file", "x");
          s.back = s.folder / "file/in.back.pdf";
      },
-     Failure::NoOutputFolder, "/file does not exist"},
+     Failure::NoOutputFolder, "/file is not a folder"},
     {"FrontExists", [](Outputs& s) { WriteFile(s.front, "mine"); }, Failure::OutputExists,
      "in.front.pdf: exists already"},
     {"BackExists", [](Outputs& s) { WriteFile(s.back, "mine"); }, Failure::OutputExists,
