@@ -33,6 +33,7 @@ void TForm1::BindEvents() {
     OnKeyDown = [this](TComponent* sender, int& key, Qt::KeyboardModifiers shift) {
         FormKeyDown(sender, key, shift);
     };
+    OnCloseQuery = [this](TComponent* sender, bool& canClose) { FormCloseQuery(sender, canClose); };
 }
 
 void TForm1::RxCalcEdit1Change(TComponent*) {

@@ -66,6 +66,7 @@ public:
     void FormDropFiles(TComponent* sender, const QStringList& files);
     // Ctrl+O asks for a PDF to open.
     void FormKeyDown(TComponent* sender, int& key, Qt::KeyboardModifiers shift);
+    void FormCloseQuery(TComponent* sender, bool& canClose);
     // A file dialog that shows PDFs; the one chosen is opened. It does not wait for the choice.
     void ChoosePdf();
     // Opens `path` in the PDF window, loading the window's module on first use, and puts its

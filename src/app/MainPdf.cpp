@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp).
+// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp); and
+// the PDF window's say before the program quits.
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -10,7 +11,9 @@
 
 namespace {
 
-bool IsPdfName(const QString& path) { return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive); }
+bool IsPdfName(const QString& path) {
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
 
 }  // namespace
 
@@ -43,10 +46,20 @@ void TForm1::OpenPdf(const QString& path) {
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
     }
+    // The window outlives no TForm1: it is ours, and its callback goes with it.
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    const int pages =
-        IsInInbox(absolute) ? FPdfWindow->OpenPrinted(absolute) : FPdfWindow->Open(absolute);
-    if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
+    auto opened = [this](int pages) {
+        if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
+    };
+    if (IsInInbox(absolute))
+        FPdfWindow->OpenPrinted(absolute, opened);
+    else
+        FPdfWindow->Open(absolute, opened);
+}
+
+// Quitting with the backs of a print still to come: the PDF window asks.
+void TForm1::FormCloseQuery(TComponent*, bool& canClose) {
+    if (FPdfWindow && !FPdfWindow->MayQuit()) canClose = false;
 }
 
 void TForm1::ShowPdfProblem(const QString& text) {

@@ -4,19 +4,25 @@
 // (booklet-pdf), loaded when a PDF is first opened, so that start-up pays for no PDF library;
 // this header is all the two share.
 #include <QString>
+#include <functional>
 
 class IPdfWindow {
 public:
     virtual ~IPdfWindow() = default;
-    // Opens the PDF at `path` in the window and shows it. The document's page count, or 0 when
-    // it could not be opened; the window then says why.
-    virtual int Open(const QString& path) = 0;
+    // Shows the window and opens the PDF at `path` in it, reading it off the window's thread:
+    // `opened` hears the document's page count once it is read, or 0 when it could not be opened
+    // (the window then says why). A file asked for meanwhile replaces this one, which then is
+    // never heard of.
+    virtual void Open(const QString& path, std::function<void(int pages)> opened) = 0;
     // Opens a document printed to the program, a file its printer left in the inbox, as Open does,
     // but named by the print job's title (the file's name) and with an offer to save it as a PDF.
     // The file is removed once the window closes or opens another document.
-    virtual int OpenPrinted(const QString& path) = 0;
+    virtual void OpenPrinted(const QString& path, std::function<void(int pages)> opened) = 0;
     // The pages per side chosen in the main window: 2, 4 or 8.
     virtual void SetPagesPerSide(int perSide) = 0;
+    // Whether the program may quit now: with the backs of a print still to come the window asks
+    // first (the print is kept for the next start); false when the user stays.
+    virtual bool MayQuit() = 0;
 };
 
 // The module's one entry point, with C linkage so that it is found by this name.

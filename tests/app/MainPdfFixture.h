@@ -7,6 +7,7 @@
 #include "DragAndDrop.h"
 #include "MainFixture.h"
 #include "NumberedPdf.h"
+#include "OpenPdfWindow.h"
 #include "PdfModule.h"
 #include "PdfWindow.h"
 
@@ -39,4 +40,3 @@ protected:
 
     QTemporaryDir folder;
 };
-

@@ -27,7 +27,7 @@ TEST_F(MainWindowPdf, ADroppedPdfSetsTheCountAndTheListsAreTheDocuments) {
         const QString pdf = WritePdf(row.pages);
         // Dropped on the count edit: the form's, not a text for the edit.
         EXPECT_TRUE(Drop(CountEdit(), {folder.filePath(QStringLiteral("notes.txt")), pdf}));
-        ASSERT_NE(Made, nullptr);
+        ASSERT_TRUE(WaitUntilRead(Made));
         EXPECT_EQ(Made->pdf().pageCount(), row.pages);
         form->RxCalcEdit1->SetFocus();  // shows the field as typed, not formatted
         EXPECT_EQ(form->RxCalcEdit1->Text(), row.count);
@@ -37,6 +37,7 @@ TEST_F(MainWindowPdf, ADroppedPdfSetsTheCountAndTheListsAreTheDocuments) {
 
 TEST_F(MainWindowPdf, APdfDroppedBesideTheControlsOpensToo) {
     EXPECT_TRUE(Drop(form->View(), {WritePdf(8)}));
+    ASSERT_TRUE(WaitUntilRead(Made));
     EXPECT_EQ(form->RxCalcEdit1->Value(), 8);
     EXPECT_EQ(form->Edit1->Text(), "8,1,6,3");
 }
@@ -65,6 +66,7 @@ TEST_F(MainWindowPdf, CtrlOChoosesAPdfInAFileDialog) {
     EXPECT_EQ(form->RxCalcEdit1->Text(), "3");  // the key went to the form, not into the edit
     dialog->selectFile(pdf);
     static_cast<QDialog*>(dialog)->accept();  // as its Open button does
+    ASSERT_TRUE(WaitUntilRead(Made));
     EXPECT_EQ(form->RxCalcEdit1->Value(), 9);
 }
 
@@ -79,10 +81,12 @@ TEST_F(MainWindowPdf, TheCommandLineNamesThePdf) {
         {{"booklet-planner", "file:///d/a%20b.pdf"}, "/d/a b.pdf"},
     };
     for (const auto& row : rows)
-        EXPECT_EQ(PdfFromArguments(row.arguments), row.pdf) << row.arguments.join(' ').toStdString();
+        EXPECT_EQ(PdfFromArguments(row.arguments), row.pdf)
+            << row.arguments.join(' ').toStdString();
 
     const QString pdf = WritePdf(24);
     form->OpenPdf(PdfFromArguments({QStringLiteral("booklet-planner"), pdf}));
+    ASSERT_TRUE(WaitUntilRead(Made));
     EXPECT_EQ(form->RxCalcEdit1->Value(), 24);
     EXPECT_EQ(Caption(form->RxLabel11), "6");
 }
@@ -90,7 +94,7 @@ TEST_F(MainWindowPdf, TheCommandLineNamesThePdf) {
 TEST_F(MainWindowPdf, ThePdfWindowFollowsThePagesPerSide) {
     ChoosePagesPerSide(2);
     form->OpenPdf(WritePdf(17));
-    ASSERT_NE(Made, nullptr);
+    ASSERT_TRUE(WaitUntilRead(Made));
     EXPECT_EQ(Made->pdf().perSide(), 8);
     ChoosePagesPerSide(1);
     EXPECT_EQ(Made->pdf().perSide(), 4);
@@ -105,9 +109,48 @@ TEST_F(MainWindowPdf, AFileThatIsNoPdfLeavesTheCountAsItIs) {
     fake.write("not a pdf");
     fake.close();
     form->OpenPdf(fake.fileName());
-    ASSERT_NE(Made, nullptr);
+    ASSERT_TRUE(WaitUntilRead(Made));
     EXPECT_TRUE(Made->problem().contains(QString::fromUtf8("не документ PDF")));
     EXPECT_EQ(form->RxCalcEdit1->Text(), "7");
+}
+
+// A PDF window that answers the question about quitting as told, and counts the questions.
+class QuitAnswer : public IPdfWindow {
+public:
+    static inline bool mayQuit = true;
+    static inline int asked = 0;
+    void Open(const QString&, std::function<void(int)> opened) override { opened(8); }
+    void OpenPrinted(const QString&, std::function<void(int)> opened) override { opened(8); }
+    void SetPagesPerSide(int) override {}
+    bool MayQuit() override {
+        ++asked;
+        return mayQuit;
+    }
+};
+
+TEST_F(MainWindowPdf, QuittingAsksThePdfWindowFirst) {
+    UsePdfWindowFactory([]() -> IPdfWindow* { return new QuitAnswer; });
+    form->OpenPdf(WritePdf(8));
+    const struct {
+        const char* name;
+        bool quits;
+        std::function<void()> quit;
+    } rows[] = {
+        {"StaysWithExit", false, [&] { QTest::mouseClick(form->Button1->View(), Qt::LeftButton); }},
+        {"StaysWithEscape", false, [&] { QTest::keyClick(CountEdit(), Qt::Key_Escape); }},
+        {"StaysWithTheFramesCloseBox", false, [&] { form->View()->close(); }},
+        {"QuitsWithExit", true, [&] { QTest::mouseClick(form->Button1->View(), Qt::LeftButton); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QuitAnswer::mayQuit = row.quits;
+        QuitAnswer::asked = 0;
+        form->RxCalcEdit1->SetFocus();
+        row.quit();
+        EXPECT_EQ(QuitAnswer::asked, 1);
+        EXPECT_EQ(application.Terminated(), row.quits);
+        EXPECT_EQ(form->Visible(), !row.quits);
+    }
 }
 
 TEST_F(MainWindowPdf, AMissingModuleIsSaidPlainly) {
@@ -117,7 +160,8 @@ TEST_F(MainWindowPdf, AMissingModuleIsSaidPlainly) {
     form->OpenPdf(WritePdf(8));
     auto* box = form->View()->findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QString::fromUtf8("Не найден модуль"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("Не найден модуль")))
+        << box->text().toStdString();
     EXPECT_EQ(form->RxCalcEdit1->Text(), "7");
     box->close();
 }

@@ -57,7 +57,7 @@ TEST_F(MainWindowPdf, PdfWindowScreenshotIsWrittenForReview) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
     ChoosePagesPerSide(1);
     form->OpenPdf(WritePdf(17, "report.pdf"));
-    ASSERT_NE(Made, nullptr);
+    ASSERT_TRUE(WaitUntilRead(Made));
     Made->preview()->setSheet(2);
     EXPECT_TRUE(Made->grab().save(QStringLiteral(SCREENSHOT_DIR "/pdf-window.png")));
 }

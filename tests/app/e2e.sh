@@ -34,6 +34,12 @@ start_private_display "$work" || exit 1
 setxkbmap -layout ru || { echo "e2e: setxkbmap could not load the Russian layout" >&2; exit 1; }
 
 mkdir -m 700 "$work/runtime"
+# Sealed off from the machine: no settings or saved print of the user's, and no print server
+# (the PDF window lists printers as it opens).
+mkdir -p "$work/home" "$work/config" "$work/config-dirs" "$work/data" "$work/cache"
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CONFIG_DIRS=$work/config-dirs \
+  XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache CUPS_SERVER=$work/no-print-server.sock
+unset LPDEST PRINTER
 XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb "$program" >"$work/app.log" 2>&1 &
 app_pid=$!
 

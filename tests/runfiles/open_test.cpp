@@ -109,6 +109,20 @@ const OpenFailure kOpenFailures[] = {
      },
      Failure::Locked, "is locked with a password"},
 };
+// A name holding a newline or other control bytes is quoted, so that the message stays one line.
+TEST(OpenFailsForAControlName, SaysItOnOneLine) {
+    TempFolder folder;
+    const std::string path = folder / "two\nlines\x1b.pdf";
+    try {
+        Document::Open(path);
+        FAIL() << "opened";
+    } catch (const runfiles::Error& e) {
+        EXPECT_EQ(e.path(), path);
+        EXPECT_EQ(std::string(e.what()),
+                  "\"" + folder.path() + "/two\\nlines\\x1b.pdf\": no such file");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Inputs, OpenFails, ::testing::ValuesIn(kOpenFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -8,7 +8,7 @@ QFuture<WriteOutcome> StartWrite(WriteJob job) {
         WriteOutcome outcome;
         // Nothing may escape the thread: the window hears of every failure through the outcome.
         try {
-            const runfiles::Document document = runfiles::Document::Open(job.input);
+            const runfiles::Document document = job.snapshot->Open();
             runfiles::WriteRuns(document, job.options, job.names.front, job.names.back,
                                 job.overwrite);
         } catch (const runfiles::Error& error) {

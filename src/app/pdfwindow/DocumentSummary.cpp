@@ -36,14 +36,14 @@ void DocumentSummary::refresh() {
     m_file->setToolTip(m_pdf.path());
     m_perSide->setText(QString::number(m_pdf.perSide()));
     if (!m_pdf.isOpen()) {
-        m_pages->setText(QString::fromUtf8("—"));
+        m_pages->setText(QString::fromUtf8(m_pdf.opening() ? "читается…" : "—"));
         m_sheets->setText(QString::fromUtf8("—"));
         return;
     }
     const runfiles::Plan plan = m_pdf.plan();
     m_pages->setText(QString::number(plan.documentPages));
-    m_sheets->setText(
-        plan.blankPages == 0
-            ? QString::number(plan.sheets)
-            : QString::fromUtf8("%1 (в конце %2 пустых стр.)").arg(plan.sheets).arg(plan.blankPages));
+    m_sheets->setText(plan.blankPages == 0 ? QString::number(plan.sheets)
+                                           : QString::fromUtf8("%1 (в конце %2 пустых стр.)")
+                                                 .arg(plan.sheets)
+                                                 .arg(plan.blankPages));
 }

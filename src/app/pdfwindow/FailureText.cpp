@@ -34,3 +34,23 @@ QString FailureText(const runfiles::Error& error) {
     const QString name = QFileInfo(path).fileName();
     return QString::fromUtf8(Sentence(error.failure())).arg(name.isEmpty() ? path : name);
 }
+
+QString SessionFailureText(const session::Error& error) {
+    const QString path = QString::fromStdString(error.path());
+    const QString name = QFileInfo(path).fileName().isEmpty() ? path : QFileInfo(path).fileName();
+    switch (error.failure()) {
+        case session::Failure::Changed:
+            return QString::fromUtf8(
+                       "Файл «%1» изменился после печати лицевых сторон: обороты "
+                       "из него не подошли бы к ним. Напечатайте лицевые заново.")
+                .arg(name);
+        case session::Failure::NoSession:
+            return QString::fromUtf8("Для «%1» нет начатой печати.").arg(name);
+        case session::Failure::StateFolder:
+            return QString::fromUtf8(
+                       "Ход печати не удалось сохранить в «%1»: после перезапуска "
+                       "её нельзя будет продолжить.")
+                .arg(name);
+    }
+    return QString::fromUtf8("Печать «%1» не удалась.").arg(name);
+}

@@ -1,15 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OpenedPdf.h"
 
-void OpenedPdf::open(const QString& path) {
+void OpenedPdf::startOpening(const QString& path) {
     m_path = path;
+    m_opening = true;
     m_document.reset();
-    try {
-        m_document = runfiles::Document::Open(path.toStdString());
-    } catch (...) {
-        emit changed();
-        throw;
-    }
+    m_snapshot.reset();
+    emit replaced();
+    emit changed();
+}
+
+void OpenedPdf::finishOpening(std::optional<session::Snapshot> snapshot,
+                              std::optional<runfiles::Document> document) {
+    m_opening = false;
+    m_snapshot = std::move(snapshot);
+    m_document = m_snapshot ? std::move(document) : std::nullopt;
     emit changed();
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "runfiles.h"
+#include "session.h"
 
 class OpenedPdf : public QObject {
     Q_OBJECT
@@ -14,13 +15,19 @@ class OpenedPdf : public QObject {
 public:
     using QObject::QObject;
 
-    // Opens `path` in place of the document open now. Throws runfiles::Error, and then no
-    // document is open.
-    void open(const QString& path);
+    // `path` is being read, off the window's thread, in place of the document open now, which
+    // is closed.
+    void startOpening(const QString& path);
+    // What came of reading the file asked for last: its snapshot, opened as `document`, or none.
+    void finishOpening(std::optional<session::Snapshot> snapshot,
+                       std::optional<runfiles::Document> document);
+    bool opening() const { return m_opening; }
     bool isOpen() const { return m_document.has_value(); }
     // The file last asked for, opened or not.
     const QString& path() const { return m_path; }
-    // Only while a document is open.
+    // Only while a document is open: the file as it was read, which printing and saving use,
+    // never the path again, and that snapshot opened for this thread.
+    const session::Snapshot& snapshot() const { return *m_snapshot; }
     const runfiles::Document& document() const { return *m_document; }
     int pageCount() const { return isOpen() ? m_document->PageCount() : 0; }
 
@@ -35,9 +42,13 @@ public:
 signals:
     // Another document, or none, or other pages per side, or another paper path.
     void changed();
+    // Another file is being opened: what was said about the previous one no longer holds.
+    void replaced();
 
 private:
     QString m_path;
+    bool m_opening = false;
+    std::optional<session::Snapshot> m_snapshot;
     std::optional<runfiles::Document> m_document;
     int m_perSide = 2;
     runfiles::PaperPath m_paper;

@@ -6,12 +6,15 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "DocumentSummary.h"
 #include "FailureText.h"
 #include "PrintSection.h"
 #include "PrintedDocument.h"
+#include "PrintTexts.h"
 #include "SaveSection.h"
 #include "SheetPreview.h"
 
@@ -59,28 +62,99 @@ void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* s
     column->addWidget(box);
 }
 
-int PdfWindow::Open(const QString& path) {
-    m_printed->letGo();
-    return showDocument(path, QFileInfo(path).fileName());
-}
-
-int PdfWindow::OpenPrinted(const QString& path) {
-    m_printed->take(path);
-    return showDocument(path, PrintedDocument::TitleOf(path));
-}
-
-int PdfWindow::showDocument(const QString& path, const QString& name) {
+void PdfWindow::showOpening(const QString& path, const QString& name) {
     showProblem({});
     setWindowTitle(QString::fromUtf8("%1 — документ PDF").arg(name));
-    try {
-        m_pdf.open(path);
-    } catch (const runfiles::Error& error) {
-        showProblem(FailureText(error));
-    }
+    m_pdf.startOpening(path);
     show();
     raise();
     activateWindow();
-    return m_pdf.pageCount();
+}
+
+bool PdfWindow::mayLeaveDocument() {
+    if (!m_print->backsPending()) return true;
+    show();
+    raise();
+    if (m_print->busy()) {
+        QMessageBox::information(
+            this, QString::fromUtf8("Открытие PDF"),
+            QString::fromUtf8("Идёт печать %1. Другой документ можно будет открыть, когда задание "
+                              "закончится или будет отменено.")
+                .arg(m_print->pendingPrint()));
+        return false;
+    }
+    QMessageBox question(
+        QMessageBox::Question, QString::fromUtf8("Открытие PDF"),
+        QString::fromUtf8("Обороты %1 ещё не напечатаны.").arg(m_print->pendingPrint()),
+        QMessageBox::NoButton, this);
+    question.setObjectName(QStringLiteral("backsPendingOnOpen"));
+    question.setDefaultButton(question.addButton(QString::fromUtf8("Сначала напечатать обороты"),
+                                                 QMessageBox::RejectRole));
+    QPushButton* drop = question.addButton(QString::fromUtf8("Отказаться от оборотов"),
+                                           QMessageBox::DestructiveRole);
+    question.exec();
+    if (question.clickedButton() != drop) return false;
+    m_print->dropBacks();
+    return true;
+}
+
+bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
+    m_offered = true;
+    if (m_print->backsPending()) return false;
+    std::optional<session::State> pending;
+    for (const session::State& state : m_print->store().Saved())
+        if (state.step != session::Step::Fronts && state.step != session::Step::Done) {
+            pending = state;
+            break;
+        }
+    if (!pending) return false;
+    QMessageBox question(
+        QMessageBox::Question, QString::fromUtf8("Незаконченная печать"),
+        QString::fromUtf8("Печать «%1» не закончена: обороты (%2) на принтере «%3» ещё не "
+                          "напечатаны. Напечатать их?")
+            .arg(QString::fromStdString(pending->DocumentName()), SheetCount(pending->sheets),
+                 QString::fromStdString(pending->printer)),
+        QMessageBox::NoButton, this);
+    question.setObjectName(QStringLiteral("pendingPrintAtStart"));
+    QPushButton* resume =
+        question.addButton(QString::fromUtf8("Напечатать обороты"), QMessageBox::AcceptRole);
+    question.setDefaultButton(
+        question.addButton(QString::fromUtf8("Позже"), QMessageBox::RejectRole));
+    QPushButton* drop = question.addButton(QString::fromUtf8("Отказаться от оборотов"),
+                                           QMessageBox::DestructiveRole);
+    question.exec();
+    if (question.clickedButton() == drop) {
+        try {
+            m_print->store().Forget(pending->document);
+        } catch (const session::Error&) {
+        }
+        return false;
+    }
+    if (question.clickedButton() != resume) return false;
+
+    const QString path = QString::fromStdString(pending->document);
+    m_printed->letGo();
+    showOpening(path, QFileInfo(path).fileName());
+    m_pdf.setPerSide(pending->perSide);
+    m_opener.start([this, path, state = *pending, store = m_print->store(),
+                    opened = std::move(opened)](const WorkerLink& link) {
+        auto resumed = std::make_shared<ResumedPrint>(ResumedPrint::Take(state, store));
+        link.post([this, path, resumed, opened] {
+            if (path != m_pdf.path()) return;
+            if (resumed->print) m_print->resume(resumed->print);
+            finishOpening(path, std::move(resumed->read), opened);
+            if (!resumed->failure.isEmpty()) showProblem(resumed->failure);
+        });
+    });
+    return true;
+}
+
+void PdfWindow::Open(const QString& path, std::function<void(int pages)> opened) {
+    openDocument(path, false, std::move(opened));
+}
+
+void PdfWindow::OpenPrinted(const QString& path, std::function<void(int pages)> opened) {
+    openDocument(path, true, std::move(opened));
 }
 
 void PdfWindow::closeEvent(QCloseEvent* event) {
@@ -88,7 +162,41 @@ void PdfWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+void PdfWindow::openDocument(const QString& path, bool printed,
+                             std::function<void(int pages)> opened) {
+    // The first document after a start: a print left unfinished comes first, if the user wants.
+    if (!m_offered) {
+        m_offered = true;
+        if (OfferPendingPrint(opened)) return;
+    }
+    if (!mayLeaveDocument()) return;
+    if (printed)
+        m_printed->take(path);
+    else
+        m_printed->letGo();
+    showOpening(path, printed ? PrintedDocument::TitleOf(path) : QFileInfo(path).fileName());
+    // A large document takes a while to read; the window stays usable meanwhile. Reading another
+    // file first drops this one's outcome.
+    m_opener.start([this, path, opened = std::move(opened)](const WorkerLink& link) {
+        if (link.stopped()) return;
+        auto read = std::make_shared<ReadDocument>(ReadDocument::Take(path));
+        link.post([this, path, read, opened] { finishOpening(path, std::move(*read), opened); });
+    });
+}
+
+void PdfWindow::finishOpening(const QString& path, ReadDocument read,
+                              const std::function<void(int)>& opened) {
+    if (path != m_pdf.path()) return;
+    m_pdf.finishOpening(std::move(read.snapshot), std::move(read.document));
+    showProblem(read.failure);
+    const int pages = m_pdf.pageCount();
+    if (opened) opened(pages);
+    emit documentOpened(pages);
+}
+
 void PdfWindow::SetPagesPerSide(int perSide) { m_pdf.setPerSide(perSide); }
+
+bool PdfWindow::MayQuit() { return m_print->mayQuit(); }
 
 QString PdfWindow::problem() const { return m_problem->text(); }
 

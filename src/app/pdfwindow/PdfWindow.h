@@ -7,6 +7,8 @@
 
 #include "OpenedPdf.h"
 #include "PdfWindowInterface.h"
+#include "ReadDocument.h"
+#include "Worker.h"
 
 class QLabel;
 class QVBoxLayout;
@@ -16,12 +18,20 @@ class PrintSection;
 class PrintedDocument;
 
 class PdfWindow : public QWidget, public IPdfWindow {
+    Q_OBJECT
+
 public:
     PdfWindow();
 
-    int Open(const QString& path) override;
-    int OpenPrinted(const QString& path) override;
+    void Open(const QString& path, std::function<void(int pages)> opened = {}) override;
+    void OpenPrinted(const QString& path, std::function<void(int pages)> opened = {}) override;
     void SetPagesPerSide(int perSide) override;
+    bool MayQuit() override;
+    // A print left with its backs pending (by a window closed before, or a program quit): offers
+    // to finish it, naming the document, its sheets and the printer; on yes the window shows the
+    // document and `opened` hears its page count as with Open. False when nothing was offered or
+    // the user said no. The window offers it by itself when it first opens a document.
+    bool OfferPendingPrint(std::function<void(int pages)> opened = {});
 
     const OpenedPdf& pdf() const { return m_pdf; }
     SheetPreview* preview() const { return m_preview; }
@@ -35,8 +45,17 @@ protected:
     // A printed document's file goes when its window closes.
     void closeEvent(QCloseEvent* event) override;
 
+signals:
+    // The file asked for last has been read: its page count, 0 when it could not be opened.
+    void documentOpened(int pages);
+
 private:
-    int showDocument(const QString& path, const QString& name);
+    // Opening another document with the backs of this one pending: true when it may go on.
+    bool mayLeaveDocument();
+    void openDocument(const QString& path, bool printed, std::function<void(int pages)> opened);
+    void showOpening(const QString& path, const QString& name);
+    void finishOpening(const QString& path, ReadDocument read,
+                       const std::function<void(int)>& opened);
     void addSection(QVBoxLayout* column, const QString& title, QWidget* section);
     void showProblem(const QString& text);
 
@@ -46,6 +65,8 @@ private:
     SheetPreview* m_preview;
     SaveSection* m_saves;
     PrintSection* m_print;
+    bool m_offered = false;  // a print left unfinished was offered, or there was none
+    Worker m_opener{this};
 };
 
 // What the module hands the program; tests make the window this way too.

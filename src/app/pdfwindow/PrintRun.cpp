@@ -18,6 +18,8 @@ PrintOutcome Guarded(Work work) {
         outcome.printError = error;
     } catch (const runfiles::Error& error) {
         outcome.fileError = error;
+    } catch (const session::Error& error) {
+        outcome.sessionError = error;
     } catch (const std::exception& error) {
         outcome.unexpected = QString::fromLocal8Bit(error.what());
     } catch (...) {
@@ -36,16 +38,48 @@ PrintOutcome ListPrinters(std::vector<printing::Printer>& printers) {
 PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
                             const std::function<void(const printing::JobStatus&)>& onStatus) {
     return Guarded([&] {
-        const runfiles::Document document = request.input.empty()
-                                                ? runfiles::OpenTestBooklet(request.options.perSide)
-                                                : runfiles::Document::Open(request.input);
-        std::string pdf = runfiles::RunBytes(document, request.options, request.run, request.sheet);
-        const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
-        printing::Connection connection = printing::Connection::Open({}, PrintServerTimeout);
+        const auto stopped = [&] {
+            return printing::Error(printing::Failure::WaitStopped, "nothing was sent");
+        };
+        if (stop.stop_requested()) throw stopped();
         const std::string title =
             request.title + (request.run == runfiles::Run::Front ? " — лицевые" : " — обороты");
+        if (request.session) {
+            printing::Connection connection = printing::Connection::Open({}, PrintServerTimeout);
+            session::RunControl control;
+            control.title = title;
+            control.limit = JobLimit;
+            control.stop = stop;
+            control.onStatus = onStatus;
+            // The window went while the job was on its way: nobody will put the stack back for it.
+            control.onSent = [&](int job) {
+                if (!stop.stop_requested()) return;
+                try {
+                    connection.Cancel(job);
+                    request.session->Failed();
+                } catch (...) {
+                }
+            };
+            session::PrintNextRun(*request.session, connection, control);
+            return;
+        }
+        const runfiles::Document document = runfiles::OpenTestBooklet(request.options.perSide);
+        std::string pdf = runfiles::RunBytes(document, request.options, request.run, request.sheet);
+        const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+        if (stop.stop_requested()) throw stopped();
+        printing::Connection connection = printing::Connection::Open({}, PrintServerTimeout);
+        if (stop.stop_requested()) throw stopped();
         const int job =
             connection.Submit(request.printer, {title, std::move(pdf), sheet.width, sheet.height});
+        // The window went while the job was on its way: nobody will put the stack back for it.
+        if (stop.stop_requested()) {
+            connection.Cancel(job);
+            throw stopped();
+        }
         connection.FollowToEnd(job, JobLimit, stop, onStatus);
     });
+}
+
+PrintOutcome CancelJob(int job) {
+    return Guarded([&] { printing::Connection::Open({}, PrintServerTimeout).Cancel(job); });
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -13,32 +14,41 @@
 
 #include "printing.h"
 #include "runfiles.h"
+#include "session.h"
 
 // Short, so that a server that does not answer is reported within seconds (libcups may ask twice
 // before it gives up); a working server answers a window's request far sooner.
 inline constexpr std::chrono::seconds PrintServerTimeout{2};
 
 struct RunRequest {
-    std::string input;  // the PDF; empty for the test booklet
-    runfiles::Options options;
+    // The booklet print the run belongs to, which knows the document, its sheets, the printer and
+    // how far the print got; none for the test booklet, made afresh each time.
+    std::shared_ptr<session::PrintSession> session;
+    runfiles::Options options;  // the test booklet's
     runfiles::Run run = runfiles::Run::Front;
-    int sheet = 0;  // 0: the whole run; 1..S: that sheet's side only
-    std::string printer;
-    std::string title;  // the document's name; the job's title adds which run it is
+    int sheet = 0;        // 0: the whole run; 1..S: that sheet's side only
+    std::string printer;  // the test booklet's; a session's run goes to the session's printer
+    std::string title;    // the document's name; the job's title adds which run it is
+    int sheets = 0;       // how many sheets the run takes
 };
 
 struct PrintOutcome {
     std::optional<printing::Error> printError;
     std::optional<runfiles::Error> fileError;
-    QString unexpected;  // what broke that neither library foresees
-    bool ok() const { return !printError && !fileError && unexpected.isEmpty(); }
+    std::optional<session::Error> sessionError;
+    QString unexpected;  // what broke that none of the libraries foresees
+    bool ok() const { return !printError && !fileError && !sessionError && unexpected.isEmpty(); }
 };
 
 // The printers, the default first.
 PrintOutcome ListPrinters(std::vector<printing::Printer>& printers);
 
 // Sends the run's sheets as one job and follows it; `onStatus` hears each state seen. A job that
-// stopped is cancelled, so that it cannot come out later when nobody expects it. Once `stop` is
-// requested the outcome is WaitStopped and the job goes on.
+// stopped is cancelled, so that it cannot come out later when nobody expects it. A stop requested
+// before the job is sent sends nothing (a job that reached the server meanwhile is cancelled);
+// once the job is followed, the outcome is WaitStopped and the job goes on.
 PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
                             const std::function<void(const printing::JobStatus&)>& onStatus);
+
+// Asks the server to cancel `job`; the outcome says whether it did, or why not.
+PrintOutcome CancelJob(int job);

@@ -7,10 +7,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 
+#include "FailureText.h"
 #include "OpenedPdf.h"
 #include "PrintTexts.h"
 #include "StackPicture.h"
@@ -28,6 +31,25 @@ QString RunLabel(const RunRequest& request) {
     return label;
 }
 
+// The test booklet is two sheets whatever the pages per side.
+constexpr int TestBookletSheets = 2;
+
+QString PutBackInstruction(const QString& document, int sheets) {
+    return QString::fromUtf8(
+               "Когда выйдут все листы «%1» (%2), положите стопку обратно в лоток как есть, не "
+               "переворачивая, затем нажмите «Печатать обороты».")
+        .arg(document, SheetCount(sheets));
+}
+
+// The program's state folder, where a print in progress is kept for the next start.
+std::string StateFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
+}
+
+bool Sent(session::Step step) {
+    return step == session::Step::FrontsSent || step == session::Step::BacksSent;
+}
+
 QPushButton* Button(const char* text, const char* name) {
     auto* button = new QPushButton(QString::fromUtf8(text));
     button->setObjectName(QString::fromLatin1(name));
@@ -36,7 +58,8 @@ QPushButton* Button(const char* text, const char* name) {
 
 }  // namespace
 
-PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
+PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
+    : QWidget(parent), m_pdf(pdf), m_store(StateFolder()) {
     m_printer = new QComboBox;
     m_printer->setObjectName(QStringLiteral("printer"));
     m_printer->setMinimumContentsLength(20);
@@ -55,22 +78,27 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
 
     m_instruction = new QWidget;
     m_instruction->setObjectName(QStringLiteral("instruction"));
-    auto* instructionText = new QLabel(QString::fromUtf8(
-        "Когда все листы выйдут, положите стопку обратно в лоток как есть, не переворачивая, "
-        "затем нажмите «Печатать обороты»."));
-    instructionText->setWordWrap(true);
+    m_instructionText = new QLabel;
+    m_instructionText->setObjectName(QStringLiteral("instructionText"));
+    m_instructionText->setWordWrap(true);
     auto* instructionRow = new QHBoxLayout(m_instruction);
     instructionRow->setContentsMargins(0, 0, 0, 0);
     instructionRow->addWidget(new StackPicture);
-    instructionRow->addWidget(instructionText, 1);
+    instructionRow->addWidget(m_instructionText, 1);
     m_instruction->hide();
 
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("printStatus"));
     m_status->setWordWrap(true);
     m_status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("printNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
     m_again = Button("Отправить снова", "sendAgain");
     m_again->hide();
+    m_cancel = Button("Отменить задание", "cancelJob");
+    m_cancel->hide();
     m_testBooklet = Button("Тестовая брошюра", "printTestBooklet");
     m_testBooklet->setToolTip(QString::fromUtf8(
         "Печатает две страницы-пробы тем же путём: по ним видно, какие настройки обратной стороны "
@@ -94,7 +122,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     grid->addWidget(m_backs, 3, 1);
     grid->addWidget(m_instruction, 4, 0, 1, 2);
     grid->addWidget(m_status, 5, 0, 1, 2);
+    grid->addWidget(m_note, 8, 0, 1, 2);
     grid->addWidget(m_again, 6, 0);
+    grid->addWidget(m_cancel, 6, 1);
     auto* sheetRow = new QHBoxLayout;
     sheetRow->addWidget(new QLabel(QString::fromUtf8("Лист")));
     sheetRow->addWidget(m_sheet);
@@ -110,22 +140,23 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_pdf.setPaper({m_reverse->isChecked(), m_turn->isChecked()});
 
     connect(m_refresh, &QPushButton::clicked, this, &PrintSection::listPrinters);
-    connect(m_printer, &QComboBox::activated, this, [this] {
-        QSettings().setValue(QString::fromLatin1(PrinterKey), m_printer->currentData());
-    });
+    connect(m_printer, &QComboBox::activated, this, &PrintSection::printerChosen);
     connect(m_reverse, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_turn, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_fronts, &QPushButton::clicked, this, &PrintSection::printFronts);
     connect(m_backs, &QPushButton::clicked, this, &PrintSection::printBacks);
     connect(m_again, &QPushButton::clicked, this, &PrintSection::sendAgain);
+    connect(m_cancel, &QPushButton::clicked, this, &PrintSection::cancelJob);
     connect(m_testBooklet, &QPushButton::clicked, this, &PrintSection::printTestBooklet);
     connect(m_reprint, &QPushButton::clicked, this, [this] { reprintSheet(m_sheet->value()); });
     connect(&m_pdf, &OpenedPdf::changed, this, &PrintSection::refresh);
+    connect(&m_pdf, &OpenedPdf::changed, this, &PrintSection::noteSettingsOfThePrint);
+    connect(&m_pdf, &OpenedPdf::replaced, this, &PrintSection::forgetDocument);
     refresh();
 }
 
-// The threads stop and join in the members' destructors; nothing they post arrives afterwards,
-// as Qt drops the events of an object that is gone.
+// The workers are asked to stop in their destructors and end on their own; nothing they post
+// arrives afterwards. A job still being sent is not sent, one being followed stays queued.
 PrintSection::~PrintSection() = default;
 
 void PrintSection::showEvent(QShowEvent* event) {
@@ -146,12 +177,10 @@ void PrintSection::listPrinters() {
     m_listing = true;
     m_status->setText(QString::fromUtf8("Ищутся принтеры…"));
     refresh();
-    m_lister = std::jthread([this] {
+    m_lister.start([this](const WorkerLink& link) {
         std::vector<printing::Printer> printers;
         const PrintOutcome outcome = ListPrinters(printers);
-        QMetaObject::invokeMethod(
-            this, [this, printers, outcome] { showPrinters(printers, outcome); },
-            Qt::QueuedConnection);
+        link.post([this, printers, outcome] { showPrinters(printers, outcome); });
     });
 }
 
@@ -168,7 +197,9 @@ void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
         m_printer->addItem(shown, name);
         m_printer->setItemData(m_printer->count() - 1, name, Qt::ToolTipRole);
     }
-    const int index = m_printer->findData(remembered);
+    const QString wanted =
+        backsPending() ? QString::fromStdString(m_print->state().printer) : remembered;
+    const int index = m_printer->findData(wanted);
     m_printer->setCurrentIndex(index >= 0 ? index : 0);
     if (!outcome.ok())
         m_status->setText(PrintFailureText(outcome));
@@ -182,47 +213,186 @@ void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
 
 void PrintSection::refresh() {
     const bool idle = !m_busy && m_printer->count() > 0;
+    // A stack waits in the tray for its backs: nothing else may go through the printer first,
+    // and the sheets' settings stay those of the fronts.
+    const bool waiting = m_stage == Stage::AwaitingBacks;
     const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
     m_printer->setEnabled(!m_busy && !m_listing);
     m_refresh->setEnabled(!m_busy && !m_listing);
-    m_reverse->setEnabled(!m_busy);
-    m_turn->setEnabled(!m_busy);
-    m_fronts->setEnabled(idle && m_pdf.isOpen());
-    m_backs->setEnabled(idle && m_stage == Stage::AwaitingBacks);
-    m_testBooklet->setEnabled(idle);
+    m_reverse->setEnabled(!m_busy && !waiting);
+    m_turn->setEnabled(!m_busy && !waiting);
+    m_fronts->setEnabled(idle && !backsPending() && m_pdf.isOpen());
+    m_backs->setEnabled(idle && waiting);
+    m_testBooklet->setEnabled(idle && !backsPending());
     m_sheet->setMaximum(std::max(sheets, 1));
-    m_sheet->setEnabled(idle && sheets > 0);
-    m_reprint->setEnabled(idle && sheets > 0);
+    m_sheet->setEnabled(idle && !backsPending() && sheets > 0);
+    m_reprint->setEnabled(idle && !backsPending() && sheets > 0);
     m_again->setVisible(m_failed.has_value() && !m_busy);
     m_again->setEnabled(idle);
+    m_cancel->setVisible(m_busy);
+    m_cancel->setEnabled(m_busy && m_job > 0 && !m_cancelling);
 }
 
-void PrintSection::printFronts() {
-    if (m_pdf.isOpen())
-        startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), 0);
+bool PrintSection::backsPending() const {
+    if (!m_print) return false;
+    const session::Step step = m_print->state().step;
+    return step != session::Step::Fronts && step != session::Step::Done;
 }
 
-void PrintSection::printTestBooklet() { startFronts({}, QString::fromUtf8("Тестовая брошюра"), 0); }
-
-void PrintSection::reprintSheet(int sheet) {
-    if (m_pdf.isOpen())
-        startFronts(m_pdf.path().toStdString(), QFileInfo(m_pdf.path()).fileName(), sheet);
+QString PrintSection::pendingPrint() const {
+    if (!m_print) return {};
+    const session::State state = m_print->state();
+    return QString::fromUtf8("«%1» (%2) на принтере «%3»")
+        .arg(QString::fromStdString(state.DocumentName()), SheetCount(state.sheets),
+             QString::fromStdString(state.printer));
 }
 
-void PrintSection::startFronts(const std::string& input, const QString& name, int sheet) {
+bool PrintSection::mayQuit() {
+    if (!backsPending()) return true;
+    QMessageBox question(QMessageBox::Question, QString::fromUtf8("Выход"),
+                         QString::fromUtf8("Обороты %1 ещё не напечатаны. Выйти? Печать "
+                                           "сохранится: её можно будет закончить при следующем "
+                                           "запуске.")
+                             .arg(pendingPrint()),
+                         QMessageBox::NoButton, window());
+    question.setObjectName(QStringLiteral("quitWithBacksPending"));
+    QPushButton* quit = question.addButton(QString::fromUtf8("Выйти"), QMessageBox::AcceptRole);
+    question.setDefaultButton(
+        question.addButton(QString::fromUtf8("Остаться"), QMessageBox::RejectRole));
+    question.exec();
+    return question.clickedButton() == quit;
+}
+
+void PrintSection::dropBacks() {
+    if (m_busy || !m_print) return;
+    try {
+        m_store.Forget(m_print->state().document);
+    } catch (const session::Error& error) {
+        m_status->setText(SessionFailureText(error));
+    }
+    m_print.reset();
+    m_failed.reset();
+    m_stage = Stage::Idle;
+    m_instruction->hide();
+    m_note->hide();
+    refresh();
+}
+
+void PrintSection::resume(std::shared_ptr<session::PrintSession> print) {
+    if (m_busy || !print) return;
+    m_print = std::move(print);
+    const session::State state = m_print->state();
+    const int index = m_printer->findData(QString::fromStdString(state.printer));
+    if (index >= 0) m_printer->setCurrentIndex(index);
+    m_running = {};
+    m_running.session = m_print;
+    m_running.run = state.NextRun();
+    m_running.sheet = state.sheet;
+    m_running.title = state.DocumentName();
+    m_running.sheets = state.sheets;
+    if (Sent(state.step)) {
+        // The server has the run already: follow it, never send it twice.
+        m_stage = state.NextRun() == runfiles::Run::Front ? Stage::Fronts : Stage::Backs;
+        start(m_running);
+        return;
+    }
+    m_stage = Stage::AwaitingBacks;
+    m_instructionText->setText(
+        PutBackInstruction(QString::fromStdString(state.DocumentName()), state.sheets));
+    m_instruction->show();
+    m_status->setText(QString::fromUtf8("Печать %1 продолжается с оборотов.").arg(pendingPrint()));
+    noteSettingsOfThePrint();
+    refresh();
+}
+
+void PrintSection::printerChosen() {
+    QSettings().setValue(QString::fromLatin1(PrinterKey), m_printer->currentData());
+    if (!backsPending() || m_busy) return;
+    const std::string chosen = m_printer->currentData().toString().toStdString();
+    const std::string before = m_print->state().printer;
+    if (chosen == before) return;
+    try {
+        m_print->SetPrinter(chosen);
+    } catch (const session::Error& error) {
+        m_status->setText(SessionFailureText(error));
+        return;
+    }
+    m_status->setText(QString::fromUtf8("Внимание: лицевые стороны печатались на «%1», обороты "
+                                        "пойдут на «%2». Положите стопку в лоток этого принтера.")
+                          .arg(QString::fromStdString(before), QString::fromStdString(chosen)));
+}
+
+// The backs are made as the fronts were, whatever the window shows now: a change says so.
+void PrintSection::noteSettingsOfThePrint() {
+    if (!backsPending()) {
+        m_note->hide();
+        return;
+    }
+    const session::State state = m_print->state();
+    const bool samePaper = state.paper.reverseBacks == m_reverse->isChecked() &&
+                           state.paper.turnBacks == m_turn->isChecked();
+    if (state.perSide == m_pdf.perSide() && samePaper) {
+        m_note->hide();
+        return;
+    }
+    m_note->setText(QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: по %2 "
+                                      "страницы на стороне листа, с тем же путём бумаги. Новые "
+                                      "настройки подействуют на следующую печать.")
+                        .arg(QString::fromStdString(state.DocumentName()))
+                        .arg(state.perSide));
+    m_note->show();
+}
+
+void PrintSection::forgetDocument() {
+    if (m_busy) return;  // the job's own messages name its run until it ends
+    m_failed.reset();
+    m_attempt = 0;
+    if (m_stage != Stage::AwaitingBacks) m_stage = Stage::Idle;
+    m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
+    m_status->clear();
+    refresh();
+}
+
+void PrintSection::printFronts() { startPrint(0); }
+
+void PrintSection::printTestBooklet() {
+    if (m_busy || backsPending()) return;
     RunRequest request;
-    request.input = input;
     request.options = m_pdf.options(runfiles::Output::Sheets);
+    request.title = QString::fromUtf8("Тестовая брошюра").toStdString();
+    request.sheets = TestBookletSheets;
+    m_print.reset();
+    m_stage = Stage::Fronts;
+    start(request);
+}
+
+void PrintSection::reprintSheet(int sheet) { startPrint(sheet); }
+
+void PrintSection::startPrint(int sheet) {
+    if (!m_pdf.isOpen() || m_busy || backsPending() || m_printer->count() == 0) return;
+    std::shared_ptr<session::PrintSession> print;
+    try {
+        print = session::PrintSession::Begin(m_pdf.snapshot(), m_pdf.perSide(), m_pdf.paper(),
+                                             m_printer->currentData().toString().toStdString(),
+                                             m_store, sheet);
+    } catch (const runfiles::Error& error) {
+        m_status->setText(FailureText(error));
+        return;
+    }
+    m_print = print;
+    RunRequest request;
+    request.session = print;
     request.run = runfiles::Run::Front;
     request.sheet = sheet;
-    request.title = name.toStdString();
+    request.title = print->state().DocumentName();
+    request.sheets = print->state().sheets;
     m_stage = Stage::Fronts;
     start(request);
 }
 
 void PrintSection::printBacks() {
     if (m_stage != Stage::AwaitingBacks) return;
-    RunRequest request = m_running;  // the same document and settings as its fronts
+    RunRequest request = m_running;  // the same print as its fronts
     request.run = runfiles::Run::Back;
     m_stage = Stage::Backs;
     start(request);
@@ -239,26 +409,61 @@ void PrintSection::start(const RunRequest& given) {
     if (m_busy || m_printer->count() == 0) return;
     RunRequest request = given;
     request.printer = m_printer->currentData().toString().toStdString();
+    if (request.session) request.printer = request.session->state().printer;
+    const bool again = m_failed && m_failed->run == request.run &&
+                       m_failed->sheet == request.sheet && m_failed->session == request.session;
+    m_attempt = again ? m_attempt + 1 : 1;
     m_running = request;
     m_failed.reset();
     m_busy = true;
+    m_job = 0;
+    m_cancelledJob = 0;
+    m_cancelling = false;
     m_instruction->hide();
     m_status->setText(QString::fromUtf8("%1: отправляются на «%2»…")
                           .arg(RunLabel(request), QString::fromStdString(request.printer)));
     refresh();
-    m_follower = std::jthread([this, request](std::stop_token stop) {
+    m_follower.start([this, request](const WorkerLink& link) {
         const PrintOutcome outcome =
-            PrintAndFollow(request, stop, [this](const printing::JobStatus& status) {
-                QMetaObject::invokeMethod(
-                    this, [this, status] { showState(status); }, Qt::QueuedConnection);
+            PrintAndFollow(request, link.stop(), [this, &link](const printing::JobStatus& status) {
+                link.post([this, status] { showState(status); });
             });
-        QMetaObject::invokeMethod(
-            this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
+        link.post([this, outcome] { ended(outcome); });
     });
+}
+
+void PrintSection::cancelJob() {
+    if (!m_busy || m_job == 0 || m_cancelling) return;
+    m_cancelling = true;
+    const int job = m_job;
+    m_status->setText(
+        QString::fromUtf8("%1, задание %2: отменяется…").arg(RunLabel(m_running)).arg(job));
+    refresh();
+    m_canceller.start([this, job](const WorkerLink& link) {
+        const PrintOutcome outcome = CancelJob(job);
+        link.post([this, job, outcome] { cancelAnswered(job, outcome); });
+    });
+}
+
+void PrintSection::cancelAnswered(int job, const PrintOutcome& outcome) {
+    m_cancelling = false;
+    if (outcome.ok()) {
+        // The end of the job says the rest: cancelled, or handed over before the cancel came.
+        m_cancelledJob = job;
+    } else if (m_busy && job == m_job) {
+        m_status->setText(QString::fromUtf8("Задание %1 не отменено. %2")
+                              .arg(job)
+                              .arg(PrintFailureText(outcome)));
+    }
+    refresh();
 }
 
 void PrintSection::showState(const printing::JobStatus& status) {
     if (!m_busy) return;
+    const bool first = m_job == 0;
+    m_job = status.id;
+    if (first) refresh();
+    if (m_cancelling) return;
     m_status->setText(QString::fromUtf8("%1, задание %2: %3")
                           .arg(RunLabel(m_running))
                           .arg(status.id)
@@ -267,16 +472,43 @@ void PrintSection::showState(const printing::JobStatus& status) {
 
 void PrintSection::ended(const PrintOutcome& outcome) {
     m_busy = false;
+    m_cancelling = false;
     const QString label = RunLabel(m_running);
-    if (!outcome.ok()) {
+    const bool cancelledByUs = m_cancelledJob != 0 && outcome.printError &&
+                               outcome.printError->failure() == printing::Failure::Cancelled;
+    // Where the print stands now, as its session says; the test booklet has none.
+    const std::optional<session::Step> step =
+        m_running.session ? std::optional(m_running.session->state().step) : std::nullopt;
+    if (outcome.sessionError && outcome.sessionError->failure() == session::Failure::Changed) {
+        // Backs of another file would waste the stack: the print is over.
+        m_running.session.reset();
+        dropBacks();
+        m_status->setText(QString::fromUtf8("%1 не напечатаны. %2")
+                              .arg(label, SessionFailureText(*outcome.sessionError)));
+    } else if (!outcome.ok()) {
         m_failed = m_running;
-        // The fronts go again from the start; failed backs wait for the backs again.
-        m_stage = m_running.run == runfiles::Run::Front ? Stage::Idle : Stage::AwaitingBacks;
+        // The fronts go again from the start; failed backs wait for the backs again; a run the
+        // server may still have is followed again.
+        if (step && Sent(*step)) {
+            m_stage = Stage::Idle;  // sending again follows the run the server has
+        } else if (m_running.run == runfiles::Run::Front) {
+            m_stage = Stage::Idle;
+            m_print.reset();  // nothing was printed: nothing to resume
+        } else {
+            m_stage = Stage::AwaitingBacks;
+        }
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
-        m_status->setText(
-            QString::fromUtf8("%1 не напечатаны. %2").arg(label, PrintFailureText(outcome)));
+        const QString attempt =
+            m_attempt > 1 ? QString::fromUtf8(" (попытка %1)").arg(m_attempt) : QString();
+        m_status->setText(cancelledByUs ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
+                                              .arg(label)
+                                              .arg(m_cancelledJob)
+                                        : QString::fromUtf8("%1 не напечатаны%2. %3")
+                                              .arg(label, attempt, PrintFailureText(outcome)));
     } else if (m_running.run == runfiles::Run::Front) {
         m_stage = Stage::AwaitingBacks;
+        m_instructionText->setText(
+            PutBackInstruction(QString::fromStdString(m_running.title), m_running.sheets));
         m_instruction->show();
         m_status->setText(
             QString::fromUtf8("%1 переданы принтеру. Сервер печати говорит «выполнено», когда "
@@ -284,10 +516,12 @@ void PrintSection::ended(const PrintOutcome& outcome) {
                 .arg(label));
     } else {
         m_stage = Stage::Idle;
+        m_print.reset();
         m_status->setText(QString::fromUtf8("%1 переданы принтеру; печать окончена, когда выйдет "
                                             "последний лист.")
                               .arg(label));
     }
+    noteSettingsOfThePrint();
     refresh();
     emit runEnded(outcome.ok());
 }

@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Printing straight to a printer with manual duplex: the fronts, then the stack put back into the
-// tray unturned, then the backs; the test booklet the same way; one spoiled sheet again. Listing
-// the printers and following a job run on worker threads whose results come back queued to the
-// window's thread; closing the window stops the following and joins the thread. The printer and
-// the paper path are remembered for the next time.
+// tray unturned, then the backs; the test booklet the same way; one spoiled sheet again; the job
+// cancelled. Listing the printers, sending and following a job and cancelling it run on worker
+// threads whose results come back queued to the window's thread; closing the window asks them to
+// stop and waits for none of them. The printer and the paper path are remembered for the next
+// time.
 #include <QWidget>
 #include <optional>
-#include <thread>
 
 #include "PrintRun.h"
+#include "Worker.h"
 
 class OpenedPdf;
 class QCheckBox;
@@ -33,8 +34,24 @@ public:
     void reprintSheet(int sheet);
     // Sends again the run that failed last.
     void sendAgain();
+    // Asks the server to cancel the job being followed.
+    void cancelJob();
     // A job is being sent or followed.
     bool busy() const { return m_busy; }
+    // The fronts are out or on their way, and their backs still to print.
+    bool backsPending() const;
+    // "report.pdf" (5 листов) on «alpha»: the print whose backs are pending, for a question.
+    QString pendingPrint() const;
+    // Asks whether to quit with the backs pending; true when there are none or the user quits.
+    // The print stays saved for the next start either way.
+    bool mayQuit();
+    // Forgets the pending backs, here and in the state folder.
+    void dropBacks();
+    // Carries on with a print saved before: its backs wait for the button, a run the server
+    // still has is followed again.
+    void resume(std::shared_ptr<session::PrintSession> print);
+    // Where the prints in progress are kept.
+    const session::Store& store() const { return m_store; }
 
 signals:
     void printersListed(bool ok);
@@ -47,11 +64,16 @@ protected:
 private:
     enum class Stage { Idle, Fronts, AwaitingBacks, Backs };
     void refresh();
+    void forgetDocument();
+    void printerChosen();
+    void noteSettingsOfThePrint();
+    void startPrint(int sheet);
     void showPrinters(const std::vector<printing::Printer>& printers, const PrintOutcome& outcome);
-    void startFronts(const std::string& input, const QString& name, int sheet);
+
     void start(const RunRequest& request);
     void showState(const printing::JobStatus& status);
     void ended(const PrintOutcome& outcome);
+    void cancelAnswered(int job, const PrintOutcome& outcome);
     void rememberPaper();
 
     OpenedPdf& m_pdf;
@@ -62,8 +84,11 @@ private:
     QPushButton* m_fronts;
     QPushButton* m_backs;
     QWidget* m_instruction;
+    QLabel* m_instructionText;
     QLabel* m_status;
+    QLabel* m_note;  // what a change of settings between the runs does
     QPushButton* m_again;
+    QPushButton* m_cancel;
     QPushButton* m_testBooklet;
     QSpinBox* m_sheet;
     QPushButton* m_reprint;
@@ -71,9 +96,16 @@ private:
     bool m_busy = false;
     bool m_listing = false;
     bool m_listed = false;
+    int m_job = 0;              // the job followed now, once the server has given its id
+    int m_cancelledJob = 0;     // the job the server said it cancelled
+    bool m_cancelling = false;  // a cancel is on its way to the server
+    int m_attempt = 0;          // how often the same run was sent in a row
+    session::Store m_store;
+    // The booklet print whose fronts were sent, until its backs are done or dropped.
+    std::shared_ptr<session::PrintSession> m_print;
     RunRequest m_running;
     std::optional<RunRequest> m_failed;
-    // Last, so that they stop and join before anything they report to goes.
-    std::jthread m_lister;
-    std::jthread m_follower;
+    Worker m_lister{this};
+    Worker m_follower{this};
+    Worker m_canceller{this};
 };

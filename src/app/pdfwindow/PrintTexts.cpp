@@ -49,6 +49,7 @@ QString JobStateText(const printing::JobStatus& status) {
 
 QString PrintFailureText(const PrintOutcome& outcome) {
     if (outcome.fileError) return FailureText(*outcome.fileError);
+    if (outcome.sessionError) return SessionFailureText(*outcome.sessionError);
     if (!outcome.printError)
         return QString::fromUtf8("Печать не удалась: %1").arg(outcome.unexpected);
     QString text = QString::fromUtf8(Sentence(outcome.printError->failure()));
@@ -56,4 +57,13 @@ QString PrintFailureText(const PrintOutcome& outcome) {
     if (!detail.empty())
         text += QString::fromUtf8(" Ответ сервера печати: %1").arg(QString::fromStdString(detail));
     return text;
+}
+
+QString SheetCount(int sheets) {
+    const int tens = sheets % 100, ones = sheets % 10;
+    const char* word = (tens >= 11 && tens <= 14) ? "листов"
+                       : ones == 1                ? "лист"
+                       : (ones >= 2 && ones <= 4) ? "листа"
+                                                  : "листов";
+    return QString::fromUtf8("%1 %2").arg(sheets).arg(QString::fromUtf8(word));
 }

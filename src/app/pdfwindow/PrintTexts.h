@@ -9,3 +9,5 @@
 QString JobStateText(const printing::JobStatus& status);
 // A Russian sentence, then the print server's reason in its own words, if it gave one.
 QString PrintFailureText(const PrintOutcome& outcome);
+// "1 лист", "2 листа", "5 листов": a count of sheets with its Russian plural.
+QString SheetCount(int sheets);

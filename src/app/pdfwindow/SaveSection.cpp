@@ -53,7 +53,8 @@ SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent
     grid->addWidget(m_progress, 1, 0, 1, 2);
     grid->addWidget(m_status, 2, 0, 1, 2);
 
-    connect(m_runs, &QPushButton::clicked, this, [this] { chooseAndSave(runfiles::Output::Pages); });
+    connect(m_runs, &QPushButton::clicked, this,
+            [this] { chooseAndSave(runfiles::Output::Pages); });
     connect(m_sheets, &QPushButton::clicked, this,
             [this] { chooseAndSave(runfiles::Output::Sheets); });
     connect(&m_watcher, &QFutureWatcher<WriteOutcome>::finished, this, &SaveSection::finished);
@@ -73,8 +74,7 @@ void SaveSection::refresh() {
 
 void SaveSection::chooseAndSave(runfiles::Output output) {
     if (!m_pdf.isOpen() || busy()) return;
-    const runfiles::OutputNames proposed =
-        runfiles::DefaultOutputNames(m_pdf.path().toStdString());
+    const runfiles::OutputNames proposed = runfiles::DefaultOutputNames(m_pdf.path().toStdString());
     const QString chosen = QFileDialog::getSaveFileName(
         this, QString::fromUtf8(Title(output)), QString::fromStdString(proposed.front),
         QString::fromUtf8("Документы PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
@@ -100,10 +100,10 @@ void SaveSection::save(runfiles::Output output, const runfiles::OutputNames& nam
     emit problem({});
     m_writing = names;
     m_busy = true;
-    m_status->setText(QString::fromUtf8("Сохраняются %1 и %2…").arg(Name(names.front), Name(names.back)));
+    m_status->setText(
+        QString::fromUtf8("Сохраняются %1 и %2…").arg(Name(names.front), Name(names.back)));
     m_progress->show();
-    m_watcher.setFuture(
-        StartWrite({m_pdf.path().toStdString(), m_pdf.options(output), names, overwrite}));
+    m_watcher.setFuture(StartWrite({m_pdf.snapshot(), m_pdf.options(output), names, overwrite}));
     refresh();
 }
 
@@ -117,8 +117,9 @@ void SaveSection::finished() {
                               .arg(Name(m_writing.front), Name(m_writing.back)));
     } else {
         m_status->clear();
-        emit problem(outcome.error ? FailureText(*outcome.error)
-                                   : QString::fromUtf8("Файлы не сохранены: %1").arg(outcome.unexpected));
+        emit problem(outcome.error
+                         ? FailureText(*outcome.error)
+                         : QString::fromUtf8("Файлы не сохранены: %1").arg(outcome.unexpected));
     }
     emit saved(outcome.ok());
 }

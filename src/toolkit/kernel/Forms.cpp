@@ -444,7 +444,14 @@ void TCustomForm::SetModalResult(TModalResult value) {
     if (FModalLoop && value != mrNone) FModalLoop->Loop.quit();
 }
 
+bool TCustomForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
 void TCustomForm::Close() {
+    if (!CloseQuery()) return;
     if (Modal()) {
         SetModalResult(mrCancel);
         return;

@@ -12,6 +12,8 @@
 struct TModalLoop;
 
 enum TPosition { poDesigned, poScreenCenter };
+// Asked before a form closes; setting `canClose` to false keeps it open.
+using TCloseQueryEvent = std::function<void(TComponent* sender, bool& canClose)>;
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 using TModalResult = int;
 constexpr TModalResult mrNone = 0;
@@ -56,7 +58,12 @@ public:
     // Shows the form and runs events until ModalResult is set or the form goes (mrCancel then,
     // unless a result was set). Throws EInvalidOperation for a form already shown or modal.
     TModalResult ShowModal();
+    // Hides the form (ends its modal loop, or the application for the main form) unless
+    // CloseQuery says no.
     void Close();
+    // Whether the form may close: OnCloseQuery's answer, yes without one.
+    virtual bool CloseQuery();
+    TCloseQueryEvent OnCloseQuery;
     // Frees the form once control is back in the event loop that was running when it was asked
     // for, after the handler that asked (and every other of the form) has returned. For a handler
     // that wants its own form gone.

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "NumberedPdf.h"
+#include "OpenPdfWindow.h"
 #include "PdfWindow.h"
 #include "QStringPrinting.h"
 #include "SaveSection.h"
@@ -29,7 +30,9 @@ protected:
     QString Shown(const char* name) const {
         return window.findChild<QLabel*>(QString::fromLatin1(name))->text();
     }
-    QStringList Files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot); }
+    QStringList Files() const {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
     // Saves and waits for the writing, which runs on another thread, to end; whether it worked.
     bool SaveAndWait(runfiles::Output output, const runfiles::OutputNames& names,
                      runfiles::Overwrite overwrite = runfiles::Overwrite::No) {

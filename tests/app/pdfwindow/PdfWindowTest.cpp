@@ -9,7 +9,7 @@
 namespace {
 
 TEST_F(PdfWindowTest, ShowsTheDocumentAndThePlanForThePagesPerSide) {
-    EXPECT_EQ(window.Open(WritePdf(QStringLiteral("report.pdf"), 17)), 17);
+    EXPECT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("report.pdf"), 17)), 17);
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.problem(), "");
     EXPECT_EQ(Shown("file"), "report.pdf");
@@ -43,7 +43,7 @@ class SheetPicture : public PdfWindowTest, public testing::WithParamInterface<Sh
 TEST_P(SheetPicture, ShowsEachPageInItsCell) {
     const SheetCase& c = GetParam();
     window.SetPagesPerSide(c.perSide);
-    ASSERT_EQ(window.Open(WritePdf(QStringLiteral("doc.pdf"), c.pages)), c.pages);
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("doc.pdf"), c.pages)), c.pages);
     window.preview()->setSheet(c.sheet);
     ASSERT_EQ(window.preview()->sheet(), c.sheet);
     const QImage front = Side("front"), back = Side("back");
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<SheetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PdfWindowTest, APictureFollowsThePagesPerSideWhileOpen) {
-    ASSERT_EQ(window.Open(WritePdf(QStringLiteral("doc.pdf"), 8)), 8);
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("doc.pdf"), 8)), 8);
     EXPECT_EQ(CellShades(Side("front"), 2, 1), "LD");
     window.SetPagesPerSide(4);
     EXPECT_EQ(CellShades(Side("front"), 2, 2), "LDDD");
@@ -98,47 +98,98 @@ TEST_F(PdfWindowTest, AFileThatIsNoReadablePdfIsSaidInRussian) {
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.content);
         }
-        EXPECT_EQ(window.Open(path), 0);
-        EXPECT_TRUE(window.problem().contains(QString::fromUtf8(c.says))) << window.problem().toStdString();
+        EXPECT_EQ(OpenAndWait(window, path), 0);
+        EXPECT_TRUE(window.problem().contains(QString::fromUtf8(c.says)))
+            << window.problem().toStdString();
         EXPECT_TRUE(window.problem().contains(QString::fromLatin1(c.name) + ".pdf"));
         EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("saveRuns"))->isEnabled());
         EXPECT_TRUE(Side("front").isNull());
     }
     // A good file afterwards clears the failure.
-    EXPECT_EQ(window.Open(WritePdf(QStringLiteral("good.pdf"), 4)), 4);
+    EXPECT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("good.pdf"), 4)), 4);
     EXPECT_EQ(window.problem(), "");
+}
+
+// The file is read off the window's thread: the window shows at once, reading, with nothing to
+// save yet; a second file asked for meanwhile is the one that opens, and only it is heard of.
+TEST_F(PdfWindowTest, OpeningReadsTheFileOffTheWindowsThread) {
+    const QString first = WritePdf(QStringLiteral("first.pdf"), 8);
+    const QString second = WritePdf(QStringLiteral("second.pdf"), 12);
+    QSignalSpy opened(&window, &PdfWindow::documentOpened);
+    std::vector<int> heard;
+    window.Open(first, [&](int pages) { heard.push_back(pages); });
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.pdf().opening());
+    EXPECT_EQ(Shown("pages"), QString::fromUtf8("читается…"));
+    EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("saveRuns"))->isEnabled());
+    window.Open(second, [&](int pages) { heard.push_back(pages); });
+    ASSERT_TRUE(opened.wait(20000));
+    QTest::qWait(100);  // whatever the first reading would post
+    EXPECT_EQ(heard, std::vector<int>{12});
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(Shown("file"), "second.pdf");
+    EXPECT_EQ(Shown("pages"), "12");
+}
+
+// What was said about one document is not said about the next.
+TEST_F(PdfWindowTest, ANewDocumentStartsWithNoMessagesOfThePreviousOne) {
+    const QString input = WritePdf(QStringLiteral("first.pdf"), 8);
+    ASSERT_EQ(OpenAndWait(window, input), 8);
+    ASSERT_TRUE(
+        SaveAndWait(runfiles::Output::Pages, runfiles::DefaultOutputNames(input.toStdString())));
+    EXPECT_FALSE(Shown("status").isEmpty());
+    ASSERT_EQ(OpenAndWait(window, folder.filePath(QStringLiteral("missing.pdf"))), 0);
+    EXPECT_FALSE(window.problem().isEmpty());
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("second.pdf"), 4)), 4);
+    EXPECT_EQ(Shown("status"), "");
+    EXPECT_EQ(window.problem(), "");
+}
+
+// Saving writes the document as it was read, whatever the file holds by then.
+TEST_F(PdfWindowTest, SavingUsesTheDocumentAsItWasRead) {
+    const QString input = WritePdf(QStringLiteral("book.pdf"), 8);
+    ASSERT_EQ(OpenAndWait(window, input), 8);
+    ASSERT_TRUE(QFile::remove(input));
+    WritePdf(QStringLiteral("book.pdf"), 16);
+    const runfiles::OutputNames names = runfiles::DefaultOutputNames(input.toStdString());
+    ASSERT_TRUE(SaveAndWait(runfiles::Output::Pages, names)) << window.problem().toStdString();
+    EXPECT_EQ(runfiles::Document::Open(names.front).PageCount(), 4);
 }
 
 TEST_F(PdfWindowTest, SavingWritesBothRunsBesideThePdf) {
     const QString input = WritePdf(QStringLiteral("book.pdf"), 17);
-    ASSERT_EQ(window.Open(input), 17);
+    ASSERT_EQ(OpenAndWait(window, input), 17);
     struct Row {
         runfiles::Output output;
         int pagesEach;  // 20 pages make 5 sheets: 10 pages or 5 sides a run
     };
     for (const Row row : {Row{runfiles::Output::Pages, 10}, Row{runfiles::Output::Sheets, 5}}) {
         const runfiles::OutputNames names = runfiles::DefaultOutputNames(input.toStdString());
-        for (const std::string& name : {names.front, names.back}) QFile::remove(QString::fromStdString(name));
+        for (const std::string& name : {names.front, names.back})
+            QFile::remove(QString::fromStdString(name));
         ASSERT_TRUE(SaveAndWait(row.output, names));
         EXPECT_FALSE(window.saves()->busy());
         for (const std::string& name : {names.front, names.back})
             EXPECT_EQ(runfiles::Document::Open(name).PageCount(), row.pagesEach) << name;
-        EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("status"))->text().contains(
-            QStringLiteral("book.front.pdf")));
+        EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("status"))
+                        ->text()
+                        .contains(QStringLiteral("book.front.pdf")));
     }
     EXPECT_EQ(Files(), (QStringList{"book.back.pdf", "book.front.pdf", "book.pdf"}));
     EXPECT_EQ(window.problem(), "");
 }
 
 TEST_F(PdfWindowTest, ASaveThatFailsLeavesNothingAndSaysWhyInRussian) {
-    ASSERT_EQ(window.Open(WritePdf(QStringLiteral("book.pdf"), 8)), 8);
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("book.pdf"), 8)), 8);
     // A regular file as the folder: no write can go there, not even as root.
     QFile notAFolder(folder.filePath(QStringLiteral("notes.txt")));
     ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
     const std::string under = folder.filePath(QStringLiteral("notes.txt/book")).toStdString();
-    EXPECT_FALSE(SaveAndWait(runfiles::Output::Sheets, {under + ".front.pdf", under + ".back.pdf"}));
-    EXPECT_TRUE(window.problem().contains(QString::fromUtf8("Папки"))) << window.problem().toStdString();
+    EXPECT_FALSE(
+        SaveAndWait(runfiles::Output::Sheets, {under + ".front.pdf", under + ".back.pdf"}));
+    EXPECT_TRUE(window.problem().contains(QString::fromUtf8("Папки")))
+        << window.problem().toStdString();
     EXPECT_EQ(Files(), (QStringList{"book.pdf", "notes.txt"}));
     EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("saveSheets"))->isEnabled());
 
@@ -149,7 +200,8 @@ TEST_F(PdfWindowTest, ASaveThatFailsLeavesNothingAndSaysWhyInRussian) {
     old.write("old");
     old.close();
     EXPECT_FALSE(SaveAndWait(runfiles::Output::Pages, names));
-    EXPECT_TRUE(window.problem().contains(QString::fromUtf8("уже есть"))) << window.problem().toStdString();
+    EXPECT_TRUE(window.problem().contains(QString::fromUtf8("уже есть")))
+        << window.problem().toStdString();
     EXPECT_EQ(Files(), (QStringList{"book.back.pdf", "book.pdf", "notes.txt"}));
     EXPECT_TRUE(SaveAndWait(runfiles::Output::Pages, names, runfiles::Overwrite::Yes));
     EXPECT_EQ(runfiles::Document::Open(names.back).PageCount(), 4);

@@ -12,11 +12,18 @@ namespace {
 class PrintedDocumentTest : public PdfWindowTest {
 protected:
     bool Offered() const { return window.printed()->isVisible(); }
+    // Opens a printed document and waits until it is read: its page count, -1 when nothing came.
+    int OpenPrintedAndWait(const QString& path) {
+        QSignalSpy opened(&window, &PdfWindow::documentOpened);
+        window.OpenPrinted(path);
+        if (!opened.wait(60000)) return -1;
+        return opened.at(0).at(0).toInt();
+    }
 };
 
 TEST_F(PrintedDocumentTest, ShowsTheJobsTitleAndOffersToSaveIt) {
     const QString printed = WritePdf(QStringLiteral("Отчёт (2).pdf"), 3);
-    EXPECT_EQ(window.OpenPrinted(printed), 3);
+    EXPECT_EQ(OpenPrintedAndWait(printed), 3);
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Отчёт (2) — документ PDF"));
     EXPECT_TRUE(Offered());
     EXPECT_NE(window.findChild<QPushButton*>(QStringLiteral("saveAsPdf")), nullptr);
@@ -30,13 +37,13 @@ TEST_F(PrintedDocumentTest, RemovesItsFileWhenTheWindowMovesOnOrCloses) {
     } cases[] = {
         {"closed", [this] { window.close(); }},
         {"another document opened",
-         [this] { window.Open(WritePdf(QStringLiteral("mine.pdf"), 2)); }},
+         [this] { OpenAndWait(window, WritePdf(QStringLiteral("mine.pdf"), 2)); }},
         {"another printed document opened",
-         [this] { window.OpenPrinted(WritePdf(QStringLiteral("next.pdf"), 2)); }},
+         [this] { OpenPrintedAndWait(WritePdf(QStringLiteral("next.pdf"), 2)); }},
     };
     for (const auto& c : cases) {
         const QString printed = WritePdf(QStringLiteral("printed.pdf"), 3);
-        window.OpenPrinted(printed);
+        OpenPrintedAndWait(printed);
         c.letGo();
         EXPECT_FALSE(QFile::exists(printed)) << c.what;
     }
@@ -45,9 +52,9 @@ TEST_F(PrintedDocumentTest, RemovesItsFileWhenTheWindowMovesOnOrCloses) {
 
 TEST_F(PrintedDocumentTest, KeepsFilesOpenedByHand) {
     const QString mine = WritePdf(QStringLiteral("mine.pdf"), 3);
-    window.Open(mine);
+    OpenAndWait(window, mine);
     EXPECT_FALSE(Offered());
-    window.Open(WritePdf(QStringLiteral("other.pdf"), 2));
+    OpenAndWait(window, WritePdf(QStringLiteral("other.pdf"), 2));
     window.close();
     EXPECT_TRUE(QFile::exists(mine));
     EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("other.pdf"))));
@@ -55,8 +62,8 @@ TEST_F(PrintedDocumentTest, KeepsFilesOpenedByHand) {
 
 TEST_F(PrintedDocumentTest, KeepsTheFileWhenTheSameDocumentIsOpenedAgain) {
     const QString printed = WritePdf(QStringLiteral("printed.pdf"), 3);
-    window.OpenPrinted(printed);
-    window.OpenPrinted(printed);
+    OpenPrintedAndWait(printed);
+    OpenPrintedAndWait(printed);
     EXPECT_TRUE(QFile::exists(printed));
     EXPECT_TRUE(Offered());
 }

@@ -7,6 +7,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,14 +15,18 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <memory>
 
+#include "OpenPdfWindow.h"
 #include "PdfWindow.h"
 #include "PrintSection.h"
 #include "QStringPrinting.h"
@@ -54,7 +59,13 @@ protected:
         ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=no-hold"}), 0);
         OpenWindow();
     }
-    void TearDown() override { RunProgram({"cancel", "-a"}); }
+    void TearDown() override {
+        RunProgram({"cupsenable", "alpha"});
+        RunProgram({"cancel", "-a"});
+        // A print left pending is not the next test's.
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
+            .removeRecursively();
+    }
 
     // A new window, shown, its printers listed.
     void OpenWindow() {
@@ -64,17 +75,18 @@ protected:
         ASSERT_TRUE(listed.wait(20000)) << "no printer list";
         ASSERT_TRUE(listed.at(0).at(0).toBool()) << Shown("printStatus").toStdString();
     }
-    // A PDF of `pages` pages, each saying "page N" as text.
-    QString OpenPdf(int pages) {
+    // A PDF of `pages` pages, each saying "page N" as text; A4 upright, or turned on its side.
+    QString OpenPdf(int pages, bool landscape = false) {
         std::vector<std::string> texts;
         for (int page = 1; page <= pages; ++page) texts.push_back("page " + std::to_string(page));
         const QString path = folder.filePath(QStringLiteral("doc.pdf"));
         QFile file(path);
-        const std::string bytes = printing_test::MakePdf(texts, 595, 842);
+        const std::string bytes = landscape ? printing_test::MakePdf(texts, 842, 595)
+                                            : printing_test::MakePdf(texts, 595, 842);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes.data(), qint64(bytes.size()));
         file.close();
-        window->Open(path);
+        EXPECT_GT(OpenAndWait(*window, path), 0);
         return path;
     }
     template <typename T = QWidget>
@@ -102,6 +114,26 @@ protected:
         }
         return ended.at(0).at(0).toBool();
     }
+    // Answers the next question box with its button `button`, once the box is up.
+    static void AnswerNextQuestion(const char* button) {
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, [poll, text = QString::fromUtf8(button)] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            for (QAbstractButton* choice : box->buttons())
+                if (choice->text() == text) {
+                    poll->deleteLater();
+                    choice->click();
+                    return;
+                }
+            ADD_FAILURE() << "no button " << text.toStdString() << " in "
+                          << box->text().toStdString();
+            poll->deleteLater();
+            box->reject();
+        });
+        poll->start(20);
+    }
+    bool NoPrintSaved() const { return window->printing()->store().Saved().empty(); }
     bool WaitForStatus(const char* words) {
         const QString expected = QString::fromUtf8(words);
         QElapsedTimer timer;
@@ -224,15 +256,34 @@ TEST_F(WindowPrinting, ACancelledJobIsReportedWithTheServersReasonAndCanGoAgain)
     EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
 }
 
+// Closing the window waits on nothing: a wait on the print server would take its timeout.
+constexpr qint64 ClosingBound =
+    std::chrono::duration_cast<std::chrono::milliseconds>(PrintServerTimeout).count() / 4;
+
+qint64 MillisecondsToClose(std::unique_ptr<PdfWindow>& window) {
+    QElapsedTimer timer;
+    timer.start();
+    window.reset();
+    return timer.elapsed();
+}
+
+bool Queued(const char* queue) {
+    const std::string listed = printing_test::PrivateCupsDir() + "/queued.txt";
+    printing_test::RunProgram({"lpstat", "-o", queue}, listed);
+    return !printing_test::ReadFile(listed).empty();
+}
+
 TEST_F(WindowPrinting, AWindowClosedWhileAJobIsFollowedStopsFollowingIt) {
     OpenPdf(4);
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
     ChoosePrinter("held");
     Child<QPushButton>("printFronts")->click();
     ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
-    window.reset();  // stops the wait and joins the thread; nothing it posts arrives afterwards
-    QTest::qWait(200);
+    EXPECT_LT(MillisecondsToClose(window), ClosingBound);
+    QTest::qWait(200);  // the thread hears the stop and ends; nothing it posts arrives
     QCoreApplication::processEvents();
+    // Nobody follows the job any more, and it was not cancelled: it may still print.
+    EXPECT_TRUE(Queued("held"));
 }
 
 TEST_F(WindowPrinting, RemembersThePrinterAndThePaperPath) {
@@ -250,24 +301,6 @@ TEST_F(WindowPrinting, RemembersThePrinterAndThePaperPath) {
     OpenWindow();
     EXPECT_TRUE(Child<QCheckBox>("reverseBacks")->isChecked());
     EXPECT_FALSE(Child<QCheckBox>("turnBacks")->isChecked());
-}
-
-TEST_F(WindowPrinting, ThePaperPathReachesTheSavedSheets) {
-    OpenPdf(8);
-    for (const bool reverse : {false, true}) {
-        Child<QCheckBox>("reverseBacks")->setChecked(reverse);
-        const runfiles::OutputNames names{folder.filePath("s.front.pdf").toStdString(),
-                                          folder.filePath("s.back.pdf").toStdString()};
-        QSignalSpy saved(window->saves(), &SaveSection::saved);
-        window->saves()->save(runfiles::Output::Sheets, names, runfiles::Overwrite::Yes);
-        ASSERT_TRUE(saved.wait(20000));
-        ASSERT_TRUE(saved.at(0).at(0).toBool()) << window->problem().toStdString();
-        const std::vector<std::string> backs = PageTexts(names.back);
-        ASSERT_EQ(backs.size(), 2u);
-        EXPECT_NE(backs[0].find(reverse ? "page 2" : "page 4"), std::string::npos)
-            << "reversed: " << reverse << "\n"
-            << backs[0];
-    }
 }
 
 // A socket that takes connections into its backlog and never answers.
@@ -332,13 +365,304 @@ INSTANTIATE_TEST_SUITE_P(PdfWindow, NoServer,
                              return info.param.name;
                          });
 
-TEST_F(WindowPrinting, ScreenshotBetweenTheRunsIsWrittenForReview) {
+TEST_F(WindowPrinting, AWindowClosedWhileASilentServerIsAskedGoesAtOnce) {
+    const std::string path = folder.filePath("silent.sock").toStdString();
+    const SilentSocket socket(path);
+    const QByteArray saved = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QByteArray::fromStdString(path));
+    window = std::make_unique<PdfWindow>();
+    window->show();  // asks for the printers
+    QTest::qWait(100);
+    const qint64 took = MillisecondsToClose(window);
+    qputenv("CUPS_SERVER", saved);
+    EXPECT_LT(took, ClosingBound);
+}
+
+TEST_F(WindowPrinting, TheCancelButtonCancelsAHeldJobAndSaysTheServerDid) {
+    OpenPdf(4);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
+    ChoosePrinter("held");
+    auto* cancel = Child<QPushButton>("cancelJob");
+    EXPECT_FALSE(cancel->isVisible());
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printFronts")->click();
+    ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
+    ASSERT_TRUE(cancel->isVisible());
+    ASSERT_TRUE(cancel->isEnabled());
+    cancel->click();
+    ASSERT_TRUE(ended.wait(JobWait));
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("сервер печати отменил задание")))
+        << Shown("printStatus").toStdString();
+    EXPECT_FALSE(Queued("held"));
+    EXPECT_FALSE(cancel->isVisible());
+    EXPECT_TRUE(Child("sendAgain")->isVisible());
+    EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
+}
+
+// The cancel goes on a connection of its own, which here finds no server: the window says the
+// job was not cancelled, and why, and goes on following it.
+TEST_F(WindowPrinting, ACancelThatFailsIsAFailureWithTheReason) {
+    OpenPdf(4);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
+    ChoosePrinter("held");
+    Child<QPushButton>("printFronts")->click();
+    ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
+    const std::string nowhere = folder.filePath("nowhere.sock").toStdString();
+    const QByteArray saved = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QByteArray::fromStdString(nowhere));
+    Child<QPushButton>("cancelJob")->click();
+    const bool said = WaitForStatus("не отменено");
+    qputenv("CUPS_SERVER", saved);
+    ASSERT_TRUE(said) << Shown("printStatus").toStdString();
+    const QString shown = Shown("printStatus");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("Сервер печати не отвечает")))
+        << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("Success"))) << shown.toStdString();
+    // The job is still there and still followed; the cancel may be tried again, and then works.
+    EXPECT_TRUE(Queued("held"));
+    EXPECT_TRUE(window->printing()->busy());
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    ASSERT_TRUE(Child<QPushButton>("cancelJob")->isEnabled());
+    Child<QPushButton>("cancelJob")->click();
+    ASSERT_TRUE(ended.wait(JobWait));
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("сервер печати отменил задание")))
+        << Shown("printStatus").toStdString();
+    EXPECT_FALSE(Queued("held"));
+}
+
+TEST_F(WindowPrinting, SendingAgainToAStoppedPrinterSaysItIsAnotherAttempt) {
+    OpenPdf(4);
+    ChoosePrinter("alpha");
+    ASSERT_EQ(RunProgram({"cupsdisable", "alpha"}), 0);
+    EXPECT_FALSE(RunAndWait("printFronts"));
+    const QString first = Shown("printStatus");
+    EXPECT_TRUE(first.contains(QString::fromUtf8("не напечатаны"))) << first.toStdString();
+    EXPECT_FALSE(RunAndWait("sendAgain"));
+    const QString second = Shown("printStatus");
+    RunProgram({"cupsenable", "alpha"});
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(second.contains(QString::fromUtf8("попытка 2"))) << second.toStdString();
+}
+
+// Where each page number stands on the first page of a PDF: "4@L 5@R" reads page 4 on the left
+// half and page 5 on the right (T or B added when the page is landscape-split top and bottom),
+// as pdftotext finds the words. Printing turns and scales nothing within a half.
+std::string NumberPlaces(const std::string& pdf) {
+    const std::string html = pdf + ".html";
+    if (RunProgram({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, html}) != 0) return "unread";
+    const std::string text = printing_test::ReadFile(html);
+    const QRegularExpression pageSize(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+    const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">(\d+)</word>)re"));
+    const QString all = QString::fromStdString(text);
+    const auto size = pageSize.match(all);
+    if (!size.hasMatch()) return "no page";
+    const double width = size.captured(1).toDouble(), height = size.captured(2).toDouble();
+    QStringList places;
+    for (auto it = word.globalMatch(all); it.hasNext();) {
+        const auto m = it.next();
+        const double x = (m.captured(1).toDouble() + m.captured(3).toDouble()) / 2;
+        const double y = (m.captured(2).toDouble() + m.captured(4).toDouble()) / 2;
+        places << m.captured(5) + QLatin1Char('@') + QLatin1Char(x < width / 2 ? 'L' : 'R') +
+                      QLatin1Char(y < height / 2 ? 'T' : 'B');
+    }
+    places.sort();
+    return places.join(QLatin1Char(' ')).toStdString();
+}
+
+struct PathCase {
+    const char* name;
+    runfiles::PaperPath paper;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out) { *out << c.name; }
+
+class PaperPaths : public WindowPrinting, public testing::WithParamInterface<PathCase> {};
+
+// The two settings reach what the window saves and what it prints: the library's own sheets for
+// that paper path, byte for byte where saved, number for number where printed.
+TEST_P(PaperPaths, TheWindowsBacksAreTheLibrarysForThePath) {
+    const runfiles::PaperPath paper = GetParam().paper;
+    // Landscape pages, two to an upright sheet, which the queue prints as it comes, unturned.
+    const QString input = OpenPdf(8, true);
+    Child<QCheckBox>("reverseBacks")->setChecked(paper.reverseBacks);
+    Child<QCheckBox>("turnBacks")->setChecked(paper.turnBacks);
+
+    QTemporaryDir library;
+    const runfiles::OutputNames expected{library.filePath("e.front.pdf").toStdString(),
+                                         library.filePath("e.back.pdf").toStdString()};
+    runfiles::Options options;
+    options.perSide = 2;
+    options.output = runfiles::Output::Sheets;
+    options.paper = paper;
+    runfiles::WriteRuns(runfiles::Document::Open(input.toStdString()), options, expected.front,
+                        expected.back, runfiles::Overwrite::No);
+
+    const runfiles::OutputNames names{folder.filePath("s.front.pdf").toStdString(),
+                                      folder.filePath("s.back.pdf").toStdString()};
+    QSignalSpy saved(window->saves(), &SaveSection::saved);
+    window->saves()->save(runfiles::Output::Sheets, names, runfiles::Overwrite::Yes);
+    ASSERT_TRUE(saved.wait(20000));
+    ASSERT_TRUE(saved.at(0).at(0).toBool()) << window->problem().toStdString();
+    EXPECT_TRUE(printing_test::ReadFile(names.back) == printing_test::ReadFile(expected.back))
+        << "the saved backs are not the library's";
+    EXPECT_TRUE(printing_test::ReadFile(names.front) == printing_test::ReadFile(expected.front))
+        << "the saved fronts are not the library's";
+
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    const std::string printed = NumberPlaces(Printed("alpha"));
+    EXPECT_EQ(printed, NumberPlaces(expected.back));
+    EXPECT_EQ(QString::fromStdString(printed).count(QLatin1Char('@')), 2) << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PdfWindow, PaperPaths,
+    testing::Values(PathCase{"Plain", {false, false}}, PathCase{"Reversed", {true, false}},
+                    PathCase{"Turned", {false, true}}, PathCase{"ReversedAndTurned", {true, true}}),
+    [](const testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+// Whether `part` of the window is drawn in `picture`: inside it, and not one flat colour there.
+bool DrawnIn(const QImage& picture, const QWidget* window, const QWidget* part) {
+    if (!part->isVisible()) return false;
+    const qreal ratio = picture.devicePixelRatio();
+    const QRect place(part->mapTo(window, QPoint(0, 0)) * ratio, part->size() * ratio);
+    if (!picture.rect().contains(place)) return false;
+    const QImage inside = picture.copy(place);
+    for (int y = 0; y < inside.height(); ++y)
+        for (int x = 0; x < inside.width(); ++x)
+            if (inside.pixel(x, y) != inside.pixel(0, 0)) return true;
+    return false;
+}
+
+// Backs made of another file would waste the stack: a file replaced between the runs stops the
+// print, sends nothing, and says why.
+TEST_F(WindowPrinting, AFileReplacedBetweenTheRunsIsNotPrintedAsTheBacks) {
+    const QString path = OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const std::string fronts = printing_test::ReadFile(Printed("alpha"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const std::string other =
+            printing_test::MakePdf({"other 1", "other 2", "other 3"}, 595, 842);
+        file.write(other.data(), qint64(other.size()));
+    }
+    EXPECT_FALSE(RunAndWait("printBacks"));
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("изменился")))
+        << Shown("printStatus").toStdString();
+    EXPECT_TRUE(printing_test::ReadFile(Printed("alpha")) == fronts)
+        << "something else was printed";
+    EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
+    EXPECT_FALSE(Child("instruction")->isVisible());
+    EXPECT_FALSE(window->printing()->backsPending());
+    EXPECT_TRUE(NoPrintSaved());
+}
+
+// Another document with the backs of the first pending: the first stays until its backs are
+// printed or dropped, and the second starts with nothing of the first.
+TEST_F(WindowPrinting, ASecondDocumentWithBacksPendingAsksFirst) {
+    const QString first = OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const QString second = folder.filePath(QStringLiteral("second.pdf"));
+    ASSERT_TRUE(QFile::copy(first, second));
+
+    AnswerNextQuestion("Сначала напечатать обороты");
+    window->Open(second);
+    QTest::qWait(200);
+    EXPECT_EQ(window->pdf().path(), first);
+    EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+    EXPECT_TRUE(Child("instruction")->isVisible());
+
+    AnswerNextQuestion("Отказаться от оборотов");
+    QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
+    window->Open(second);
+    ASSERT_TRUE(opened.wait(20000));
+    EXPECT_EQ(window->pdf().path(), second);
+    EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
+    EXPECT_FALSE(Child("instruction")->isVisible());
+    EXPECT_EQ(Shown("printStatus"), "");
+    EXPECT_TRUE(NoPrintSaved());
+}
+
+// Quitting with the backs pending asks; the print is kept, and the next start offers its backs,
+// which then print as they would have before.
+TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    AnswerNextQuestion("Остаться");
+    EXPECT_FALSE(window->MayQuit());
+    AnswerNextQuestion("Выйти");
+    EXPECT_TRUE(window->MayQuit());
+    EXPECT_FALSE(NoPrintSaved());
+
+    OpenWindow();  // the program started again
+    QString asked;
+    auto* peek = new QTimer(window.get());
+    QObject::connect(peek, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            asked = box->text();
+    });
+    peek->start(5);
+    AnswerNextQuestion("Напечатать обороты");
+    QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
+    ASSERT_TRUE(window->OfferPendingPrint());
+    ASSERT_TRUE(opened.wait(20000));
+    delete peek;
+    EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();
+    EXPECT_TRUE(Child("instruction")->isVisible());
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    const std::vector<std::string> pages = PageTexts(Printed("alpha"));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
+    EXPECT_TRUE(NoPrintSaved());
+    EXPECT_FALSE(window->OfferPendingPrint());  // nothing left to offer
+}
+
+// Between the runs the backs keep the fronts' pages per side and paper path, and say so; another
+// printer is warned of and then used.
+TEST_F(WindowPrinting, BetweenTheRunsTheBacksKeepTheFrontsSettings) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    EXPECT_FALSE(Child<QCheckBox>("reverseBacks")->isEnabled());
+    EXPECT_FALSE(Child<QCheckBox>("turnBacks")->isEnabled());
+    window->SetPagesPerSide(4);
+    EXPECT_TRUE(Child("printNote")->isVisible());
+    EXPECT_TRUE(Shown("printNote").contains(QString::fromUtf8("по 2 страницы")))
+        << Shown("printNote").toStdString();
+    ChoosePrinter("zulu");
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("Внимание")))
+        << Shown("printStatus").toStdString();
+    EXPECT_TRUE(Shown("printStatus").contains(QStringLiteral("«zulu»")));
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    const std::vector<std::string> pages = PageTexts(Printed("zulu"));
+    ASSERT_EQ(pages.size(), 2u);  // two sides of two pages, not one of four
+    EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
+    EXPECT_FALSE(Child("printNote")->isVisible());
+}
+
+TEST_F(WindowPrinting, ScreenshotBetweenTheRunsShowsTheInstructionAndTheBacksButton) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
     OpenPdf(8);
     ChoosePrinter("alpha");
     ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
     QTest::qWait(100);  // the window takes its new size from the event loop
-    EXPECT_TRUE(window->grab().save(QStringLiteral(SCREENSHOT_DIR "/pdf-window-print.png")));
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(SCREENSHOT_DIR "/pdf-window-print.png")));
+    EXPECT_TRUE(DrawnIn(picture, window.get(), Child("instructionText")));
+    EXPECT_TRUE(DrawnIn(picture, window.get(), Child("printBacks")));
+    EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+    EXPECT_TRUE(Shown("instructionText").contains(QStringLiteral("«doc.pdf»")));
+    EXPECT_TRUE(Shown("instructionText").contains(QString::fromUtf8("2 листа")));
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ReadDocument.h"
+
+#include "FailureText.h"
+
+ReadDocument ReadDocument::Take(const QString& path) {
+    ReadDocument read;
+    try {
+        read.snapshot = session::Snapshot::Take(path.toStdString());
+        read.document = read.snapshot->Open();
+    } catch (const runfiles::Error& error) {
+        read.failure = FailureText(error);
+    } catch (const std::exception& error) {
+        read.failure =
+            QString::fromUtf8("Документ не открыт: %1").arg(QString::fromLocal8Bit(error.what()));
+    } catch (...) {
+        read.failure = QString::fromUtf8("Документ не открыт.");
+    }
+    if (!read.failure.isEmpty()) {
+        read.document.reset();
+        read.snapshot.reset();
+    }
+    return read;
+}
+
+ResumedPrint ResumedPrint::Take(const session::State& state, const session::Store& store) {
+    ResumedPrint resumed;
+    try {
+        resumed.print = session::PrintSession::Resume(state, store);
+        resumed.read.snapshot = resumed.print->snapshot();
+        resumed.read.document = resumed.read.snapshot->Open();
+        return resumed;
+    } catch (const session::Error& error) {
+        resumed.failure = SessionFailureText(error);
+    } catch (const runfiles::Error& error) {
+        resumed.failure = FailureText(error);
+    } catch (...) {
+        resumed.failure = QString::fromUtf8("Печать не удалось продолжить.");
+    }
+    resumed.print.reset();
+    try {
+        store.Forget(state.document);
+    } catch (...) {
+    }
+    resumed.read = ReadDocument::Take(QString::fromStdString(state.document));
+    return resumed;
+}

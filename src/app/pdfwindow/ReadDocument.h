@@ -1,0 +1,30 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// A PDF read on a worker thread for the window: its snapshot, which printing and saving use, and
+// that snapshot opened, for the window's thread to draw from. Nothing escapes: a failure comes
+// back as its Russian sentence.
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "runfiles.h"
+#include "session.h"
+
+struct ReadDocument {
+    std::optional<session::Snapshot> snapshot;
+    std::optional<runfiles::Document> document;
+    QString failure;  // empty when both are there
+
+    static ReadDocument Take(const QString& path);
+};
+
+// A print left with its backs pending, taken up again: its document read again and checked to be
+// the one of the fronts. When it is not, `print` is empty, the print is forgotten and `failure`
+// says why; the document is shown all the same if it can be read.
+struct ResumedPrint {
+    std::shared_ptr<session::PrintSession> print;
+    ReadDocument read;
+    QString failure;
+
+    static ResumedPrint Take(const session::State& state, const session::Store& store);
+};
