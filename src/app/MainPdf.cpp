@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "Inbox.h"
 #include "Main.h"
 #include "PdfModule.h"
 
@@ -46,9 +47,14 @@ void TForm1::OpenPdf(const QString& path) {
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
     }
     // The window outlives no TForm1: it is ours, and its callback goes with it.
-    FPdfWindow->Open(QFileInfo(path).absoluteFilePath(), [this](int pages) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    auto opened = [this](int pages) {
         if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
-    });
+    };
+    if (IsInInbox(absolute))
+        FPdfWindow->OpenPrinted(absolute, opened);
+    else
+        FPdfWindow->Open(absolute, opened);
 }
 
 // Quitting with the backs of a print still to come: the PDF window asks.

@@ -14,6 +14,10 @@ public:
     // (the window then says why). A file asked for meanwhile replaces this one, which then is
     // never heard of.
     virtual void Open(const QString& path, std::function<void(int pages)> opened) = 0;
+    // Opens a document printed to the program, a file its printer left in the inbox, as Open does,
+    // but named by the print job's title (the file's name) and with an offer to save it as a PDF.
+    // The file is removed once the window closes or opens another document.
+    virtual void OpenPrinted(const QString& path, std::function<void(int pages)> opened) = 0;
     // The pages per side chosen in the main window: 2, 4 or 8.
     virtual void SetPagesPerSide(int perSide) = 0;
     // Whether the program may quit now: with the backs of a print still to come the window asks

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, its title, the windows, and the message loop; a PDF named
-// on the command line is opened once the main window shows.
+// on the command line, or else the newest one waiting in the printer's inbox, is opened once the
+// main window shows. If the program runs already, the PDF is handed to it instead.
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTimer>
@@ -8,7 +9,9 @@
 #include "Artwork.h"
 #include "CommandLine.h"
 #include "Defect.h"
+#include "DesktopBus.h"
 #include "Identity.h"
+#include "Inbox.h"
 #include "Main.h"
 #include "QtTranslations.h"
 
@@ -24,15 +27,19 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(DesktopId());
     InstallQtTranslations();
 
+    QString pdf = PdfFromArguments(QApplication::arguments());
+    if (ClaimBusName(pdf) == BusStart::HandedOver) return 0;
+
     TApplication application;
     Application->Initialize();
     Application->SetTitle(ApplicationTitle());
     Application->CreateForm(Form1);
     Application->CreateForm(DefectForm);
-    if (const QString pdf = PdfFromArguments(QApplication::arguments()); !pdf.isEmpty())
-        QTimer::singleShot(0, [pdf] {
-            if (Form1) Form1->OpenPdf(pdf);
-        });
+    QTimer::singleShot(0, [pdf] {
+        RemoveStaleDocuments(QDateTime::currentDateTime());
+        const QString open = pdf.isEmpty() ? WaitingDocuments().value(0) : pdf;
+        if (Form1 && !open.isEmpty()) Form1->OpenPdf(open);
+    });
     Application->Run();
     return 0;
 }

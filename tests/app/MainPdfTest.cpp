@@ -120,6 +120,7 @@ public:
     static inline bool mayQuit = true;
     static inline int asked = 0;
     void Open(const QString&, std::function<void(int)> opened) override { opened(8); }
+    void OpenPrinted(const QString&, std::function<void(int)> opened) override { opened(8); }
     void SetPagesPerSide(int) override {}
     bool MayQuit() override {
         ++asked;

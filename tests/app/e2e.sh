@@ -14,6 +14,9 @@ for tool in Xvfb xdotool xclip qpdf; do
 done
 
 work=$(mktemp -d)
+# A session bus of nobody's and an empty inbox: the program runs alone, as without a desktop
+# session, whatever session the tests run in.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus BOOKLET_INBOX=$work/inbox
 xvfb_pid= app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true

@@ -35,6 +35,74 @@ same_files() { diff <(cd "$1" && find . -type f | sort) <(cd "$2" && find . -typ
 depends_on() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
 not() { ! "$@"; }
 
+# The package's maintainer scripts, run against stand-ins for CUPS's tools that note their
+# arguments, never against this machine's CUPS: the queue "Booklet" is made on installing and
+# removed on removing, and a missing CUPS, server or driver, or a failing lpadmin, is a warning
+# and never a failed install.
+# maintainer CONTROL-DIR SCRIPT ARGUMENT TOOLS LPSTAT LPINFO LPADMIN: runs the script with the
+# stand-ins TOOLS (some of lpadmin lpstat lpinfo): lpstat -r saying the server runs for LPSTAT 0
+# (and ending with 0 either way, as it does), lpstat -p ending with LPSTAT, lpinfo -m listing
+# LPINFO and lpadmin ending with LPADMIN; prints "status N", the tools' calls, and "warned" if it did.
+maintainer() {
+  local control=$1 script=$2 argument=$3 tools=$4 tool stubs=$work/stubs status=0
+  rm -rf "$stubs" && mkdir -p "$stubs" && : >"$work/calls"
+  for tool in $tools; do
+    cat >"$stubs/$tool" <<STUB
+#!/bin/sh
+echo "$tool \$*" >>"$work/calls"
+case "$tool \$1" in
+  "lpinfo -m") printf '%s\n' "$6" ;;
+  "lpstat -r") [ $5 -eq 0 ] && echo "scheduler is running" || echo "scheduler is not running" ;;
+  "lpstat -p") exit $5 ;;
+  lpadmin*) exit $7 ;;
+esac
+exit 0
+STUB
+    chmod +x "$stubs/$tool"
+  done
+  env -i PATH="$stubs:/usr/bin:/bin" sh "$control/$script" "$argument" 2>"$work/warning" || status=$?
+  echo "status $status"
+  cat "$work/calls"
+  [ -s "$work/warning" ] && echo warned
+  return 0
+}
+same_text() { [ "$1" = "$2" ] || { echo "got:"; echo "$1"; echo "expected:"; echo "$2"; return 1; }; }
+check_maintainer_scripts() {
+  local control=$1 driver=lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd all="lpadmin lpstat lpinfo"
+  local made="lpadmin -p Booklet -E -v booklet:/ -m $driver -D Брошюра -o printer-is-shared=false -o printer-error-policy=abort-job"
+  check "the package's postinst is executable" test -x "$control/postinst"
+  check "the package's prerm is executable" test -x "$control/prerm"
+  check "postinst makes the queue" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver Generic PDF" 0)" \
+    "status 0
+lpstat -r
+lpinfo -m
+$made"
+  check "postinst without CUPS warns and succeeds" same_text "$(maintainer "$control" postinst configure "" 0 "" 0)" \
+    "status 0
+warned"
+  check "postinst with no server answering warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 1 "$driver x" 0)" \
+    "status 0
+lpstat -r
+warned"
+  check "postinst without the PDF driver warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "drv:///other.ppd Other" 0)" \
+    "status 0
+lpstat -r
+lpinfo -m
+warned"
+  check "postinst with lpadmin failing warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver x" 1)" \
+    "status 0
+lpstat -r
+lpinfo -m
+$made
+warned"
+  check "prerm removes the queue" same_text "$(maintainer "$control" prerm remove "$all" 0 "" 0)" \
+    "status 0
+lpstat -p Booklet
+lpadmin -x Booklet"
+  check "prerm keeps the queue for an upgrade" same_text "$(maintainer "$control" prerm upgrade "$all" 0 "" 0)" "status 0"
+  check "prerm without CUPS succeeds" same_text "$(maintainer "$control" prerm remove "" 0 "" 0)" "status 0"
+}
+
 entry=$build/desktop/share/applications/$id.desktop
 metainfo=$build/desktop/share/metainfo/$id.metainfo.xml
 check "desktop-file-validate on the menu entry" desktop-file-validate "$entry"
@@ -48,6 +116,14 @@ check "the entry's program is in bin/" test -x "$prefix/bin/$exec"
 check "booklet-runs runs from bin/" grep -q "^booklet-runs [0-9]" <(env -i "$prefix/bin/booklet-runs" --version)
 check "the entry opens PDFs" grep -qx 'MimeType=application/pdf;' "$entry"
 check "the entry passes the file on" grep -qx 'Exec=booklet-planner %f' "$entry"
+check "the entry is started on the session bus" grep -qx 'DBusActivatable=true' "$entry"
+service=share/dbus-1/services/$id.service
+check "the bus's service file names the program" grep -qx "Name=$id" "$prefix/$service"
+check "the bus starts the installed program" grep -qx "Exec=$prefix/bin/$exec" "$prefix/$service"
+# CUPS runs a backend as root only when nobody else may run it.
+check "the CUPS backend is lib/cups/backend/booklet, mode 0700" \
+  test "$(stat -c %a "$prefix/lib/cups/backend/booklet" 2>/dev/null)" = 700
+check "the CUPS backend names its device" grep -q '^direct booklet:/ ' <("$prefix/lib/cups/backend/booklet")
 check "the PDF module is in $libdir/booklet-planner/" test -f "$prefix/${libdir}/booklet-planner/booklet-pdf.so"
 check "the program looks for it there" grep -qa "\.\./$libdir/booklet-planner" "$prefix/bin/$exec"
 # The program itself loads no PDF library at start-up; the module does, when a PDF is opened.
@@ -81,6 +157,10 @@ if [ -n "$deb" ]; then
   check "the package depends on qpdf: $depends" depends_on "$depends" 'libqpdf[0-9]+'
   check "the package depends on libcups: $depends" depends_on "$depends" libcups2
   check "the package holds the module under /usr" test -f "$work/unpacked/usr/${libdir}/booklet-planner/booklet-pdf.so"
+  check "the package's bus service starts /usr/bin/$exec" grep -qx "Exec=/usr/bin/$exec" "$work/unpacked/usr/$service"
+  check "the package's backend is root's, mode 0700" grep '^-rwx------ root/root .* ./usr/lib/cups/backend/booklet$' <(dpkg-deb -c "$deb")
+  check "dpkg-deb -e" dpkg-deb -e "$deb" "$work/control"
+  check_maintainer_scripts "$work/control"
 else
   failed=$((failed + 1))
   echo "install check: FAILED: cpack made no .deb" >&2

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PdfWindow.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -12,6 +13,7 @@
 #include "DocumentSummary.h"
 #include "FailureText.h"
 #include "PrintSection.h"
+#include "PrintedDocument.h"
 #include "PrintTexts.h"
 #include "SaveSection.h"
 #include "SheetPreview.h"
@@ -28,6 +30,8 @@ PdfWindow::PdfWindow() {
     m_problem->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
     m_problem->hide();
     layout->addWidget(m_problem);
+    m_printed = new PrintedDocument;
+    layout->addWidget(m_printed);
 
     // Two columns, what the document is on the left and what to do with it on the right, so that
     // the window fits a laptop's screen.
@@ -58,9 +62,9 @@ void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* s
     column->addWidget(box);
 }
 
-void PdfWindow::showOpening(const QString& path) {
+void PdfWindow::showOpening(const QString& path, const QString& name) {
     showProblem({});
-    setWindowTitle(QString::fromUtf8("%1 — документ PDF").arg(QFileInfo(path).fileName()));
+    setWindowTitle(QString::fromUtf8("%1 — документ PDF").arg(name));
     m_pdf.startOpening(path);
     show();
     raise();
@@ -129,7 +133,8 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
     if (question.clickedButton() != resume) return false;
 
     const QString path = QString::fromStdString(pending->document);
-    showOpening(path);
+    m_printed->letGo();
+    showOpening(path, QFileInfo(path).fileName());
     m_pdf.setPerSide(pending->perSide);
     m_opener.start([this, path, state = *pending, store = m_print->store(),
                     opened = std::move(opened)](const WorkerLink& link) {
@@ -145,13 +150,31 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
 }
 
 void PdfWindow::Open(const QString& path, std::function<void(int pages)> opened) {
+    openDocument(path, false, std::move(opened));
+}
+
+void PdfWindow::OpenPrinted(const QString& path, std::function<void(int pages)> opened) {
+    openDocument(path, true, std::move(opened));
+}
+
+void PdfWindow::closeEvent(QCloseEvent* event) {
+    m_printed->letGo();
+    QWidget::closeEvent(event);
+}
+
+void PdfWindow::openDocument(const QString& path, bool printed,
+                             std::function<void(int pages)> opened) {
     // The first document after a start: a print left unfinished comes first, if the user wants.
     if (!m_offered) {
         m_offered = true;
         if (OfferPendingPrint(opened)) return;
     }
     if (!mayLeaveDocument()) return;
-    showOpening(path);
+    if (printed)
+        m_printed->take(path);
+    else
+        m_printed->letGo();
+    showOpening(path, printed ? PrintedDocument::TitleOf(path) : QFileInfo(path).fileName());
     // A large document takes a while to read; the window stays usable meanwhile. Reading another
     // file first drops this one's outcome.
     m_opener.start([this, path, opened = std::move(opened)](const WorkerLink& link) {

@@ -15,6 +15,7 @@ class QVBoxLayout;
 class SheetPreview;
 class SaveSection;
 class PrintSection;
+class PrintedDocument;
 
 class PdfWindow : public QWidget, public IPdfWindow {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
     PdfWindow();
 
     void Open(const QString& path, std::function<void(int pages)> opened = {}) override;
+    void OpenPrinted(const QString& path, std::function<void(int pages)> opened = {}) override;
     void SetPagesPerSide(int perSide) override;
     bool MayQuit() override;
     // A print left with its backs pending (by a window closed before, or a program quit): offers
@@ -37,6 +39,11 @@ public:
     PrintSection* printing() const { return m_print; }
     // The failure shown at the top of the window; empty when there is none.
     QString problem() const;
+    PrintedDocument* printed() const { return m_printed; }
+
+protected:
+    // A printed document's file goes when its window closes.
+    void closeEvent(QCloseEvent* event) override;
 
 signals:
     // The file asked for last has been read: its page count, 0 when it could not be opened.
@@ -45,7 +52,8 @@ signals:
 private:
     // Opening another document with the backs of this one pending: true when it may go on.
     bool mayLeaveDocument();
-    void showOpening(const QString& path);
+    void openDocument(const QString& path, bool printed, std::function<void(int pages)> opened);
+    void showOpening(const QString& path, const QString& name);
     void finishOpening(const QString& path, ReadDocument read,
                        const std::function<void(int)>& opened);
     void addSection(QVBoxLayout* column, const QString& title, QWidget* section);
@@ -53,6 +61,7 @@ private:
 
     OpenedPdf m_pdf;
     QLabel* m_problem;
+    PrintedDocument* m_printed;
     SheetPreview* m_preview;
     SaveSection* m_saves;
     PrintSection* m_print;

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "Inbox.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// How long a document printed to the program and never opened is kept.
+constexpr qint64 kStaleAfterDays = 7;
+
+QFileInfoList InboxDocuments() {
+    return QDir(InboxFolder())
+        .entryInfoList({QStringLiteral("*.pdf")}, QDir::Files | QDir::NoSymLinks, QDir::Time);
+}
+
+}  // namespace
+
+QString InboxFolder() {
+    const QString set = qEnvironmentVariable("BOOKLET_INBOX");
+    if (!set.isEmpty()) return QDir::cleanPath(set);
+    return QStringLiteral("/run/user/%1/booklet-planner/inbox").arg(getuid());
+}
+
+bool IsInInbox(const QString& path) {
+    return QFileInfo(QFileInfo(path).absolutePath()) == QFileInfo(InboxFolder());
+}
+
+QStringList WaitingDocuments() {
+    QStringList waiting;
+    for (const QFileInfo& file : InboxDocuments()) waiting << file.absoluteFilePath();
+    return waiting;
+}
+
+void RemoveStaleDocuments(const QDateTime& now) {
+    const QDateTime oldest = now.addDays(-kStaleAfterDays);
+    for (const QFileInfo& file : InboxDocuments())
+        if (file.lastModified() < oldest) QFile::remove(file.absoluteFilePath());
+}

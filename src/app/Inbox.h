@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The inbox of the "Booklet" printer: the folder where its CUPS backend leaves each printed
+// document for the program, in the user's runtime folder.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+// $BOOKLET_INBOX (set by the tests, as for the backend), else booklet-planner/inbox in
+// /run/user/UID, the folder the backend writes to.
+QString InboxFolder();
+// Whether `path` names a file directly in the inbox.
+bool IsInInbox(const QString& path);
+// The PDFs waiting in the inbox, newest first; the backend's unfinished files (names starting
+// with '.') are not among them.
+QStringList WaitingDocuments();
+// Removes the documents that have waited since before `now` minus a week.
+void RemoveStaleDocuments(const QDateTime& now);
