@@ -30,13 +30,15 @@ PrintOutcome Guarded(Work work) {
 
 }  // namespace
 
-PrintOutcome ListPrinters(std::vector<printing::Printer>& printers) {
+PrintOutcome ListPrinters(std::vector<printing::Printer>& printers,
+                          const printing::PasswordPrompt& prompt) {
     return Guarded(
-        [&] { printers = printing::Connection::Open({}, PrintServerTimeout).Printers(); });
+        [&] { printers = printing::Connection::Open({}, PrintServerTimeout, prompt).Printers(); });
 }
 
 PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
-                            const std::function<void(const printing::JobStatus&)>& onStatus) {
+                            const std::function<void(const printing::JobStatus&)>& onStatus,
+                            const printing::PasswordPrompt& prompt) {
     return Guarded([&] {
         const auto stopped = [&] {
             return printing::Error(printing::Failure::WaitStopped, "nothing was sent");
@@ -45,7 +47,8 @@ PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
         const std::string title =
             request.title + (request.run == runfiles::Run::Front ? " — лицевые" : " — обороты");
         if (request.session) {
-            printing::Connection connection = printing::Connection::Open({}, PrintServerTimeout);
+            printing::Connection connection =
+                printing::Connection::Open({}, PrintServerTimeout, prompt);
             session::RunControl control;
             control.title = title;
             control.limit = JobLimit;
@@ -67,7 +70,8 @@ PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
         std::string pdf = runfiles::RunBytes(document, request.options, request.run, request.sheet);
         const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
         if (stop.stop_requested()) throw stopped();
-        printing::Connection connection = printing::Connection::Open({}, PrintServerTimeout);
+        printing::Connection connection =
+            printing::Connection::Open({}, PrintServerTimeout, prompt);
         if (stop.stop_requested()) throw stopped();
         const int job =
             connection.Submit(request.printer, {title, std::move(pdf), sheet.width, sheet.height});
@@ -80,6 +84,6 @@ PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
     });
 }
 
-PrintOutcome CancelJob(int job) {
-    return Guarded([&] { printing::Connection::Open({}, PrintServerTimeout).Cancel(job); });
+PrintOutcome CancelJob(int job, const printing::PasswordPrompt& prompt) {
+    return Guarded([&] { printing::Connection::Open({}, PrintServerTimeout, prompt).Cancel(job); });
 }

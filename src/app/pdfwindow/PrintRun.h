@@ -40,15 +40,20 @@ struct PrintOutcome {
     bool ok() const { return !printError && !fileError && !sessionError && unexpected.isEmpty(); }
 };
 
+// Each call below asks `prompt` when the server wants a password; without one it fails as
+// NotAllowed.
+
 // The printers, the default first.
-PrintOutcome ListPrinters(std::vector<printing::Printer>& printers);
+PrintOutcome ListPrinters(std::vector<printing::Printer>& printers,
+                          const printing::PasswordPrompt& prompt = {});
 
 // Sends the run's sheets as one job and follows it; `onStatus` hears each state seen. A job that
 // stopped is cancelled, so that it cannot come out later when nobody expects it. A stop requested
 // before the job is sent sends nothing (a job that reached the server meanwhile is cancelled);
 // once the job is followed, the outcome is WaitStopped and the job goes on.
 PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
-                            const std::function<void(const printing::JobStatus&)>& onStatus);
+                            const std::function<void(const printing::JobStatus&)>& onStatus,
+                            const printing::PasswordPrompt& prompt = {});
 
 // Asks the server to cancel `job`; the outcome says whether it did, or why not.
-PrintOutcome CancelJob(int job);
+PrintOutcome CancelJob(int job, const printing::PasswordPrompt& prompt = {});

@@ -15,6 +15,7 @@
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
+#include "PasswordQuestion.h"
 #include "PrintTexts.h"
 #include "StackPicture.h"
 
@@ -179,7 +180,7 @@ void PrintSection::listPrinters() {
     refresh();
     m_lister.start([this](const WorkerLink& link) {
         std::vector<printing::Printer> printers;
-        const PrintOutcome outcome = ListPrinters(printers);
+        const PrintOutcome outcome = ListPrinters(printers, AskInDialog(this, link));
         link.post([this, printers, outcome] { showPrinters(printers, outcome); });
     });
 }
@@ -424,10 +425,12 @@ void PrintSection::start(const RunRequest& given) {
                           .arg(RunLabel(request), QString::fromStdString(request.printer)));
     refresh();
     m_follower.start([this, request](const WorkerLink& link) {
-        const PrintOutcome outcome =
-            PrintAndFollow(request, link.stop(), [this, &link](const printing::JobStatus& status) {
+        const PrintOutcome outcome = PrintAndFollow(
+            request, link.stop(),
+            [this, &link](const printing::JobStatus& status) {
                 link.post([this, status] { showState(status); });
-            });
+            },
+            AskInDialog(this, link));
         link.post([this, outcome] { ended(outcome); });
     });
 }
@@ -440,7 +443,7 @@ void PrintSection::cancelJob() {
         QString::fromUtf8("%1, задание %2: отменяется…").arg(RunLabel(m_running)).arg(job));
     refresh();
     m_canceller.start([this, job](const WorkerLink& link) {
-        const PrintOutcome outcome = CancelJob(job);
+        const PrintOutcome outcome = CancelJob(job, AskInDialog(this, link));
         link.post([this, job, outcome] { cancelAnswered(job, outcome); });
     });
 }

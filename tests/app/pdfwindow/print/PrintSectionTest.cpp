@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The PDF window's printing against the private print server (queues alpha, zulu and held): the
-// printers, both runs with the stack put back between them, a cancelled job sent again, a server
-// that does not answer, a window closed while a job is followed, and what it remembers.
+// The PDF window's printing against the private print server (queues alpha, zulu, held and
+// password): the printers, both runs with the stack put back between them, a cancelled job sent
+// again, a server that does not answer, a queue that asks for a password, a window closed while a
+// job is followed, and what it remembers.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -11,10 +12,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -22,9 +25,11 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <memory>
+#include <optional>
 
 #include "OpenPdfWindow.h"
 #include "PdfWindow.h"
@@ -429,6 +434,120 @@ TEST_F(WindowPrinting, ACancelThatFailsIsAFailureWithTheReason) {
     EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("сервер печати отменил задание")))
         << Shown("printStatus").toStdString();
     EXPECT_FALSE(Queued("held"));
+}
+
+// The queue "password" asks for a password to print. Over its socket the server knows its caller
+// without one, which libcups offers no CGI program: while this lives, the window is one.
+class PasswordQueue {
+public:
+    PasswordQueue() {
+        EXPECT_EQ(RunProgram({"lpadmin", "-p", "password", "-o", "printer-op-policy=password"}), 0);
+        qputenv("GATEWAY_INTERFACE", "CGI/1.1");
+    }
+    ~PasswordQueue() { qunsetenv("GATEWAY_INTERFACE"); }
+    PasswordQueue(const PasswordQueue&) = delete;
+    PasswordQueue& operator=(const PasswordQueue&) = delete;
+};
+
+// Answers each password dialog of `window` as it comes up: `password` typed and OK, or Cancel
+// when there is none. Keeps what each dialog asked and on which thread it was shown.
+class PasswordAnswers : public QObject {
+public:
+    PasswordAnswers(QWidget* window, std::optional<QString> password)
+        : FWindow(window), FPassword(std::move(password)) {
+        connect(&FPoll, &QTimer::timeout, this, &PasswordAnswers::Answer);
+        FPoll.start(20);
+    }
+    // Leaves the next dialog up, for the test to see what happens meanwhile.
+    void Hold() { FHolding = true; }
+    QStringList asked;
+    bool onWindowThread = true;
+
+private:
+    void Answer() {
+        for (auto* dialog : FWindow->findChildren<QDialog*>(QStringLiteral("printPassword"))) {
+            if (!dialog->isVisible() || FSeen.contains(dialog)) continue;
+            FSeen << dialog;
+            asked << dialog->findChild<QLabel*>(QStringLiteral("passwordQuestion"))->text();
+            onWindowThread = onWindowThread && dialog->thread() == QThread::currentThread();
+            if (FHolding) continue;
+            if (FPassword) {
+                dialog->findChild<QLineEdit*>(QStringLiteral("password"))->setText(*FPassword);
+                dialog->accept();
+            } else {
+                dialog->reject();
+            }
+        }
+    }
+    QWidget* FWindow;
+    std::optional<QString> FPassword;
+    bool FHolding = false;
+    QList<QObject*> FSeen;
+    QTimer FPoll;
+};
+
+struct PasswordCase {
+    const char* name;
+    std::optional<QString> answer;  // none: the dialog is cancelled
+};
+
+void PrintTo(const PasswordCase& c, std::ostream* out) { *out << c.name; }
+
+class PasswordAsked : public WindowPrinting, public testing::WithParamInterface<PasswordCase> {};
+
+// A queue that wants a password is asked for it in the window's own dialog while the worker waits;
+// a wrong password or Cancel ends the run as not allowed, with nothing queued.
+TEST_P(PasswordAsked, InADialogOfTheWindowAndTheRunEndsWithoutIt) {
+    OpenPdf(4);
+    ChoosePrinter("password");
+    const PasswordQueue queue;
+    const PasswordAnswers answers(window.get(), GetParam().answer);
+    EXPECT_FALSE(RunAndWait("printFronts"));
+    ASSERT_FALSE(answers.asked.isEmpty()) << "no password dialog";
+    EXPECT_TRUE(answers.onWindowThread);
+    EXPECT_TRUE(answers.asked[0].contains(QStringLiteral("«password»")))
+        << answers.asked[0].toStdString();
+    if (GetParam().answer) {
+        EXPECT_LE(answers.asked.size(), 3);
+        if (answers.asked.size() > 1) {
+            EXPECT_TRUE(answers.asked[1].startsWith(QString::fromUtf8("Пароль не подошёл")));
+        }
+    } else {
+        EXPECT_EQ(answers.asked.size(), 1);
+    }
+    const QString shown = Shown("printStatus");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("не напечатаны"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("пароль"))) << shown.toStdString();
+    EXPECT_FALSE(Queued("password"));
+    EXPECT_TRUE(Child<QPushButton>("printFronts")->isEnabled());
+    EXPECT_TRUE(NoPrintSaved());
+}
+
+INSTANTIATE_TEST_SUITE_P(PdfWindow, PasswordAsked,
+                         testing::Values(PasswordCase{"WrongPassword", QStringLiteral("not it")},
+                                         PasswordCase{"Cancelled", std::nullopt}),
+                         [](const testing::TestParamInfo<PasswordCase>& info) {
+                             return info.param.name;
+                         });
+
+// The worker waits on the question, never the window: closing it with the dialog up goes at once,
+// and the job is not sent.
+TEST_F(WindowPrinting, AWindowClosedWhileAPasswordIsAskedGoesAtOnce) {
+    OpenPdf(4);
+    ChoosePrinter("password");
+    const PasswordQueue queue;
+    PasswordAnswers answers(window.get(), std::nullopt);
+    answers.Hold();
+    Child<QPushButton>("printFronts")->click();
+    QElapsedTimer timer;
+    timer.start();
+    while (answers.asked.isEmpty() && window->printing()->busy() && timer.elapsed() < JobWait)
+        QTest::qWait(20);
+    ASSERT_FALSE(answers.asked.isEmpty()) << "no password dialog";
+    EXPECT_LT(MillisecondsToClose(window), ClosingBound);
+    QTest::qWait(500);  // the worker hears the stop, gives up and ends
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(Queued("password"));
 }
 
 TEST_F(WindowPrinting, SendingAgainToAStoppedPrinterSaysItIsAnotherAttempt) {
