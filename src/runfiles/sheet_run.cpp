@@ -42,18 +42,6 @@ PaperSize StandardPaper(Paper paper) {
     return {0, 0};
 }
 
-Grid GridOf(Document::Impl& document, const Options& options) {
-    QPDFPageObjectHelper& first = document.pages.front();
-    const auto box = first.getMediaBox().getArrayAsRectangle();
-    const double unit = UserUnit(first);
-    PaperSize paper{std::fabs(box.urx - box.llx) * unit, std::fabs(box.ury - box.lly) * unit};
-    if (options.sheetPaper != Paper::FirstPage) paper = StandardPaper(options.sheetPaper);
-    double width = 0;
-    double height = 0;
-    ShownSize(first, width, height);
-    return ChooseGrid(paper.width, paper.height, width, height, options.perSide);
-}
-
 constexpr double kPointsPerMm = 72 / 25.4;
 
 // How far the pages of a leaf move toward the fold.
@@ -223,6 +211,18 @@ private:
 
 }  // namespace
 
+Grid GridOf(Document::Impl& document, const Options& options) {
+    QPDFPageObjectHelper& first = document.pages.front();
+    const auto box = first.getMediaBox().getArrayAsRectangle();
+    const double unit = UserUnit(first);
+    PaperSize paper{std::fabs(box.urx - box.llx) * unit, std::fabs(box.ury - box.lly) * unit};
+    if (options.sheetPaper != Paper::FirstPage) paper = StandardPaper(options.sheetPaper);
+    double width = 0;
+    double height = 0;
+    ShownSize(first, width, height);
+    return ChooseGrid(paper.width, paper.height, width, height, options.perSide);
+}
+
 void CheckCreep(Document::Impl& document, const Options& options, const Stack& stack) {
     if (options.creep == 0) return;
     const Grid grid = GridOf(document, options);
@@ -239,15 +239,19 @@ void CheckCreep(Document::Impl& document, const Options& options, const Stack& s
     }
 }
 
+bool SideTurned(const Grid& grid, const Options& options, Run run, bool back) {
+    // A printer printing both sides turns the sheet over the edge that puts the back right.
+    return back && run != Run::Duplex && grid.turnBacks != options.paper.turnBacks;
+}
+
 void AppendSheets(QPDF& out, Document::Impl& document, const Options& options, Run run,
                   const std::vector<SideToPrint>& sides) {
     SheetBuilder builder(out, document, options);
-    // A printer printing both sides turns the sheet over the edge that puts the back right.
-    const bool turnBacks =
-        run != Run::Duplex && builder.grid().turnBacks != options.paper.turnBacks;
     QPDFPageDocumentHelper pages(out);
     for (const SideToPrint& side : sides) {
-        pages.addPage(QPDFPageObjectHelper(builder.Side(side, side.back && turnBacks)), false);
+        pages.addPage(QPDFPageObjectHelper(builder.Side(
+                          side, SideTurned(builder.grid(), options, run, side.back))),
+                      false);
     }
 }
 

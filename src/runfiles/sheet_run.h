@@ -7,6 +7,7 @@
 
 #include "document_impl.h"
 #include "run_sides.h"
+#include "sheet_grid.h"
 
 namespace runfiles::detail {
 
@@ -16,6 +17,12 @@ namespace runfiles::detail {
 // the grid wants it; never in a duplex run, whose edge (DuplexEdgeFor) does that.
 void AppendSheets(QPDF& out, Document::Impl& document, const Options& options, Run run,
                   const std::vector<SideToPrint>& sides);
+
+// The grid the sheets of `document` take with `options`.
+Grid GridOf(Document::Impl& document, const Options& options);
+
+// Whether a side of `run` is drawn turned 180° on its sheet.
+bool SideTurned(const Grid& grid, const Options& options, Run run, bool back);
 
 // Throws Error(BadOptions) when the creep would move the innermost leaf of a signature by half
 // its cell or more.

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// PDFs made by the tests: portrait A4 pages that show their numbers big, and that a picture of a
-// sheet tells apart from afar. A dark page is black with a white number, a light one the
+// PDFs made by the tests: A4 pages, portrait unless asked, that show their numbers big, and that
+// a picture of a sheet tells apart from afar. A dark page is black with a white number, a light one the
 // reverse; blank pages that padding adds are white, so they read as light.
 #include <QFont>
 #include <QPageSize>
@@ -11,9 +11,11 @@
 #include <functional>
 
 inline bool WriteNumberedPdf(const QString& path, int pages,
-                             const std::function<bool(int page)>& dark) {
+                             const std::function<bool(int page)>& dark,
+                             QPageLayout::Orientation orientation = QPageLayout::Portrait) {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageOrientation(orientation);
     writer.setPageMargins({0, 0, 0, 0});
     writer.setResolution(72);
     QPainter painter;

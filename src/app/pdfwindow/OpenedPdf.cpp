@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OpenedPdf.h"
 
+#include <algorithm>
+
 void OpenedPdf::startOpening(const QString& path) {
     m_path = path;
     m_opening = true;
     m_document.reset();
     m_snapshot.reset();
+    m_sheet = 0;
     emit replaced();
     emit changed();
 }
@@ -15,12 +18,14 @@ void OpenedPdf::finishOpening(std::optional<session::Snapshot> snapshot,
     m_opening = false;
     m_snapshot = std::move(snapshot);
     m_document = m_snapshot ? std::move(document) : std::nullopt;
+    fitSheet();
     emit changed();
 }
 
 void OpenedPdf::setPerSide(int perSide) {
     if (perSide == m_perSide) return;
     m_perSide = perSide;
+    fitSheet();
     emit changed();
 }
 
@@ -28,6 +33,19 @@ void OpenedPdf::setPaper(const runfiles::PaperPath& paper) {
     if (paper.reverseBacks == m_paper.reverseBacks && paper.turnBacks == m_paper.turnBacks) return;
     m_paper = paper;
     emit changed();
+}
+
+void OpenedPdf::setSheet(int sheet) {
+    const int before = m_sheet;
+    m_sheet = sheet;
+    fitSheet();
+    if (m_sheet != before) emit sheetChosen(m_sheet);
+}
+
+// Quietly: `changed` follows, which redraws everything.
+void OpenedPdf::fitSheet() {
+    const int sheets = isOpen() ? plan().sheets : 0;
+    m_sheet = sheets > 0 ? std::clamp(m_sheet, 1, sheets) : 0;
 }
 
 runfiles::Options OpenedPdf::options(runfiles::Output output) const {

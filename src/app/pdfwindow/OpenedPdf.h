@@ -37,6 +37,9 @@ public:
     const runfiles::PaperPath& paper() const { return m_paper; }
     void setPaper(const runfiles::PaperPath& paper);
     runfiles::Plan plan() const { return runfiles::MakePlan(pageCount(), m_perSide); }
+    // The sheet the window shows and would reprint, 1..sheets; 0 with no document open.
+    int sheet() const { return m_sheet; }
+    void setSheet(int sheet);
     runfiles::Options options(runfiles::Output output) const;
 
 signals:
@@ -44,6 +47,8 @@ signals:
     void changed();
     // Another file is being opened: what was said about the previous one no longer holds.
     void replaced();
+    // Another sheet is chosen, or the one chosen had to move to stay in the booklet.
+    void sheetChosen(int sheet);
 
 private:
     QString m_path;
@@ -52,4 +57,8 @@ private:
     std::optional<runfiles::Document> m_document;
     int m_perSide = 2;
     runfiles::PaperPath m_paper;
+    int m_sheet = 0;
+
+    // Keeps the sheet chosen within the booklet, after the document or its sheets changed.
+    void fitSheet();
 };

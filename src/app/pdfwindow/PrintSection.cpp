@@ -150,6 +150,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     connect(m_cancel, &QPushButton::clicked, this, &PrintSection::cancelJob);
     connect(m_testBooklet, &QPushButton::clicked, this, &PrintSection::printTestBooklet);
     connect(m_reprint, &QPushButton::clicked, this, [this] { reprintSheet(m_sheet->value()); });
+    // One sheet for the whole window: the one drawn is the one reprinted.
+    connect(m_sheet, &QSpinBox::valueChanged, &m_pdf, &OpenedPdf::setSheet);
+    connect(&m_pdf, &OpenedPdf::sheetChosen, this, &PrintSection::refresh);
     connect(&m_pdf, &OpenedPdf::changed, this, &PrintSection::refresh);
     connect(&m_pdf, &OpenedPdf::changed, this, &PrintSection::noteSettingsOfThePrint);
     connect(&m_pdf, &OpenedPdf::replaced, this, &PrintSection::forgetDocument);
@@ -225,7 +228,11 @@ void PrintSection::refresh() {
     m_fronts->setEnabled(idle && !backsPending() && m_pdf.isOpen());
     m_backs->setEnabled(idle && waiting);
     m_testBooklet->setEnabled(idle && !backsPending());
-    m_sheet->setMaximum(std::max(sheets, 1));
+    {
+        const QSignalBlocker quiet(m_sheet);  // it follows the window's sheet, not the reverse
+        m_sheet->setMaximum(std::max(sheets, 1));
+        m_sheet->setValue(std::max(m_pdf.sheet(), 1));
+    }
     m_sheet->setEnabled(idle && !backsPending() && sheets > 0);
     m_reprint->setEnabled(idle && !backsPending() && sheets > 0);
     m_again->setVisible(m_failed.has_value() && !m_busy);

@@ -10,6 +10,7 @@
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
+#include "SheetMarks.h"
 #include "SheetRenderer.h"
 
 namespace {
@@ -27,7 +28,7 @@ QLabel* MakePicture(const char* name) {
 
 }  // namespace
 
-SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
+SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
     m_sheet = new QSpinBox;
     m_sheet->setObjectName(QStringLiteral("sheet"));
     m_of = new QLabel;
@@ -46,21 +47,36 @@ SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(pare
     grid->addWidget(new QLabel(QString::fromUtf8("Оборот (второй прогон)")), 1, 1);
     grid->addWidget(m_front, 2, 0);
     grid->addWidget(m_back, 2, 1);
+    m_note = new QLabel;
+    m_note->setObjectName(QStringLiteral("sheetNote"));
+    m_note->setWordWrap(true);
+    // Room for the longest note, so that the window keeps its size whichever shows.
+    m_note->setMinimumHeight(3 * fontMetrics().lineSpacing());
+    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(m_note, 3, 0, 1, 2);
 
-    connect(m_sheet, &QSpinBox::valueChanged, this, &SheetPreview::draw);
+    connect(m_sheet, &QSpinBox::valueChanged, &pdf, &OpenedPdf::setSheet);
+    connect(&pdf, &OpenedPdf::sheetChosen, this, &SheetPreview::documentChanged);
     connect(&pdf, &OpenedPdf::changed, this, &SheetPreview::documentChanged);
     documentChanged();
 }
 
-int SheetPreview::sheet() const { return m_sheet->value(); }
+int SheetPreview::sheet() const { return m_pdf.sheet(); }
 
-void SheetPreview::setSheet(int sheet) { m_sheet->setValue(sheet); }
+void SheetPreview::setSheet(int sheet) { m_pdf.setSheet(sheet); }
+
+QStringList SheetPreview::cellLabels(runfiles::Run run) const {
+    return run == runfiles::Run::Back ? m_backLabels : m_frontLabels;
+}
+
+QString SheetPreview::note() const { return m_note->text(); }
 
 void SheetPreview::documentChanged() {
     const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
     const QSignalBlocker quiet(m_sheet);  // one drawing below, not one per change
     m_sheet->setRange(sheets > 0 ? 1 : 0, sheets);
     m_sheet->setEnabled(sheets > 1);
+    m_sheet->setValue(m_pdf.sheet());
     m_of->setText(QString::fromUtf8("из %1").arg(sheets));
     draw();
 }
@@ -68,17 +84,26 @@ void SheetPreview::documentChanged() {
 void SheetPreview::draw() {
     m_front->clear();
     m_back->clear();
-    if (!m_pdf.isOpen() || m_sheet->value() < 1) return;
+    m_note->clear();
+    m_frontLabels.clear();
+    m_backLabels.clear();
+    if (!m_pdf.isOpen() || sheet() < 1) return;
     const qreal ratio = devicePixelRatioF();
     const QSize box = (QSizeF(SideBox) * ratio).toSize();
     try {
-        for (auto [run, picture] : {std::pair{runfiles::Run::Front, m_front},
-                                    std::pair{runfiles::Run::Back, m_back}}) {
+        runfiles::SideLayout layouts[2];
+        for (auto [run, picture, layout, labels] :
+             {std::tuple{runfiles::Run::Front, m_front, &layouts[0], &m_frontLabels},
+              std::tuple{runfiles::Run::Back, m_back, &layouts[1], &m_backLabels}}) {
             QImage side = RenderSheetSide(m_pdf.document(), m_pdf.perSide(), run, sheet(), box);
             if (side.isNull()) {
                 emit problem(QString::fromUtf8("Лист %1 не удалось нарисовать.").arg(sheet()));
                 return;
             }
+            *layout = SheetSideLayout(m_pdf.document(), m_pdf.perSide(), run, sheet());
+            DrawSheetMarks(side, *layout, ratio);
+            *labels = CellLabels(*layout);
+            picture->setAccessibleDescription(labels->join(QStringLiteral(", ")));
             // The paper's edge, which white pages would not show against a light window.
             QPainter edge(&side);
             edge.setPen(palette().color(QPalette::Mid));
@@ -87,6 +112,7 @@ void SheetPreview::draw() {
             side.setDevicePixelRatio(ratio);
             picture->setPixmap(QPixmap::fromImage(side));
         }
+        m_note->setText(SheetMarksNote(layouts[0], layouts[1]));
     } catch (const runfiles::Error& error) {
         emit problem(FailureText(error));
     }

@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sheet k, its front and its back, as they will come out of the printer, with a box to step
-// through the sheets.
+// through the sheets: each cell labelled with its page, the fold and the cuts drawn, and a note
+// on what the lines are and why backs may stand upside down. The sheet is the window's one
+// chosen sheet (OpenedPdf::sheet), which a reprint takes too.
+#include <QStringList>
 #include <QWidget>
+
+#include "runfiles.h"
 
 class OpenedPdf;
 class QLabel;
@@ -12,10 +17,14 @@ class SheetPreview : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SheetPreview(const OpenedPdf& pdf, QWidget* parent = nullptr);
+    explicit SheetPreview(OpenedPdf& pdf, QWidget* parent = nullptr);
 
     int sheet() const;
     void setSheet(int sheet);
+    // The labels drawn in the cells of a side, row by row as seen: page numbers, «пустая».
+    QStringList cellLabels(runfiles::Run run) const;
+    // The line under the pictures.
+    QString note() const;
 
 signals:
     // Why a side could not be drawn, in Russian.
@@ -25,9 +34,12 @@ private:
     void documentChanged();
     void draw();
 
-    const OpenedPdf& m_pdf;
+    OpenedPdf& m_pdf;
     QSpinBox* m_sheet;
     QLabel* m_of;
     QLabel* m_front;
     QLabel* m_back;
+    QLabel* m_note;
+    QStringList m_frontLabels;
+    QStringList m_backLabels;
 };

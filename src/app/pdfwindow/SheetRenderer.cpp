@@ -26,12 +26,16 @@ QImage RenderOnlyPage(const std::string& bytes, const std::function<QSize(QSizeF
     return sheet;
 }
 
-std::string SheetBytes(const runfiles::Document& document, int perSide, runfiles::Run run,
-                       int sheet) {
+runfiles::Options SheetOptions(int perSide) {
     runfiles::Options options;
     options.perSide = perSide;
     options.output = runfiles::Output::Sheets;
-    return runfiles::RunBytes(document, options, run, sheet);
+    return options;
+}
+
+std::string SheetBytes(const runfiles::Document& document, int perSide, runfiles::Run run,
+                       int sheet) {
+    return runfiles::RunBytes(document, SheetOptions(perSide), run, sheet);
 }
 
 }  // namespace
@@ -46,4 +50,9 @@ QImage RenderSheetSideAtDpi(const runfiles::Document& document, int perSide, run
                             int sheet, double dpi) {
     return RenderOnlyPage(SheetBytes(document, perSide, run, sheet),
                           [dpi](QSizeF points) { return (points * dpi / 72.0).toSize(); });
+}
+
+runfiles::SideLayout SheetSideLayout(const runfiles::Document& document, int perSide,
+                                     runfiles::Run run, int sheet) {
+    return runfiles::LayoutOfSide(document, SheetOptions(perSide), run, sheet);
 }

@@ -6,6 +6,7 @@
 #include <QSize>
 
 #include "runfiles.h"
+#include "side_layout.h"
 
 // Fitted into `box`, keeping the sheet's proportions. Throws runfiles::Error; a null image when
 // QtPdf cannot draw the bytes.
@@ -14,3 +15,6 @@ QImage RenderSheetSide(const runfiles::Document& document, int perSide, runfiles
 // At `dpi` dots per inch.
 QImage RenderSheetSideAtDpi(const runfiles::Document& document, int perSide, runfiles::Run run,
                             int sheet, double dpi);
+// How the side drawn by RenderSheetSide is laid out. Throws runfiles::Error.
+runfiles::SideLayout SheetSideLayout(const runfiles::Document& document, int perSide,
+                                     runfiles::Run run, int sheet);
