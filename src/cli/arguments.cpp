@@ -178,10 +178,12 @@ Makes the two print runs of a folded booklet for a printer that prints on one si
 then, with the printed stack put back into the tray unturned, the backs.
 
 The first form writes STEM.front.pdf and STEM.back.pdf (STEM is FILE's name without .pdf), their
-pages already in print order, so that no print dialog can reorder them:
+pages already in print order, so that no print dialog can reorder them; with --sheets,
+STEM.sheets.front.pdf and STEM.sheets.back.pdf, so that both kinds can lie side by side:
   --per-side N      document pages on each side of a sheet: 2 (the default), 4 or 8
-  --sheets          place the pages N-up on the sheets here; without it each PDF page is one
-                    document page, for a printer driver set to N pages per side
+  --sheets          this tool places the pages N-up on the sheets: print them with the driver's
+                    pages per sheet set to 1; without it each PDF page is one document page, and
+                    the printer driver, set to N pages per sheet, places them
   --reverse-backs   the printer hands the stack back in reverse order (sheets only)
   --turn-backs      each back comes out turned upside down (sheets only)
   --output-dir DIR  write into DIR instead of FILE's folder
@@ -194,14 +196,16 @@ Stack options, for written files (they combine freely):
   --copies N        N collated copies in one stack (1 by default). Example: --copies 3
   --sheet K         only sheet K of the stack, front and back, to reprint a spoiled one; counted
                     across every signature and copy; written as STEM.sheet-K.front.pdf and
-                    STEM.sheet-K.back.pdf. Example: --sheet 12
+                    STEM.sheet-K.back.pdf (STEM.sheets.sheet-K... with --sheets).
+                    Example: --sheet 12
   --paper SIZE      the sheets' paper: a5, a4, a3, letter or legal (sheets only; by default the
                     first page's). Example: --paper a3
   --creep MM        the paper's thickness in mm, 0 to 1 (sheets only): in each signature the
                     pages of inner leaves move toward the fold, so that they are not trimmed
                     where the folded leaves stick out. Example: --creep 0.1
   --duplex          for a printer that prints both sides: each sheet's front then its back, in
-                    one file, STEM.duplex.pdf, to print two-sided over the edge the tool names.
+                    one file, STEM.duplex.pdf (STEM.sheets.duplex.pdf with --sheets), to print
+                    two-sided over the edge the tool names.
                     Example: --sheets --duplex
 
 The other forms print the sheets on a CUPS printer queue: the fronts as one job, then, after you

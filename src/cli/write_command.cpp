@@ -11,11 +11,13 @@ void WriteRunFiles(const Arguments& args, std::ostream& out) {
         args.force ? runfiles::Overwrite::Yes : runfiles::Overwrite::No;
     std::string written;
     if (args.duplex) {
-        written = runfiles::DefaultDuplexName(args.input, args.outputFolder, args.sheet);
+        written = runfiles::DefaultDuplexName(args.input, args.outputFolder, args.sheet,
+                                              args.options.output);
         runfiles::WriteDuplex(document, args.options, written, overwrite, args.sheet);
     } else {
         const runfiles::OutputNames names =
-            runfiles::DefaultOutputNames(args.input, args.outputFolder, args.sheet);
+            runfiles::DefaultOutputNames(args.input, args.outputFolder, args.sheet,
+                                         args.options.output);
         runfiles::WriteRuns(document, args.options, names.front, names.back, overwrite, args.sheet);
         written = names.front + ", " + names.back;
     }

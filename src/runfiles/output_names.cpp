@@ -9,8 +9,10 @@ namespace runfiles {
 
 namespace {
 
-// STEM in its folder, with ".sheet-K" for one sheet: every name but its ending.
-std::filesystem::path Stem(const std::string& input, const std::string& folder, int sheet) {
+// STEM in its folder, with ".sheets" for sheets and ".sheet-K" for one sheet: every name but its
+// ending.
+std::filesystem::path Stem(const std::string& input, const std::string& folder, int sheet,
+                           Output output) {
     const std::filesystem::path in(input);
     std::string stem = in.filename().string();
     constexpr std::string_view kSuffix = ".pdf";
@@ -20,6 +22,8 @@ std::filesystem::path Stem(const std::string& input, const std::string& folder, 
         })) {
         stem.resize(stem.size() - kSuffix.size());
     }
+    // Sheets and run files of one document lie side by side without taking each other's names.
+    if (output == Output::Sheets) stem += ".sheets";
     if (sheet != 0) stem += ".sheet-" + std::to_string(sheet);
     const std::filesystem::path where =
         folder.empty() ? in.parent_path() : std::filesystem::path(folder);
@@ -28,13 +32,15 @@ std::filesystem::path Stem(const std::string& input, const std::string& folder, 
 
 }  // namespace
 
-OutputNames DefaultOutputNames(const std::string& input, const std::string& folder, int sheet) {
-    const std::string stem = Stem(input, folder, sheet).string();
+OutputNames DefaultOutputNames(const std::string& input, const std::string& folder, int sheet,
+                               Output output) {
+    const std::string stem = Stem(input, folder, sheet, output).string();
     return {stem + ".front.pdf", stem + ".back.pdf"};
 }
 
-std::string DefaultDuplexName(const std::string& input, const std::string& folder, int sheet) {
-    return Stem(input, folder, sheet).string() + ".duplex.pdf";
+std::string DefaultDuplexName(const std::string& input, const std::string& folder, int sheet,
+                              Output output) {
+    return Stem(input, folder, sheet, output).string() + ".duplex.pdf";
 }
 
 }  // namespace runfiles

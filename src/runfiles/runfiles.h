@@ -163,18 +163,20 @@ void WriteDuplex(const Document& document, const Options& options, const std::st
 // Error.
 std::string RunBytes(const Document& document, const Options& options, Run run, int sheet = 0);
 
-// "STEM.front.pdf" and "STEM.back.pdf", STEM being the input's file name without ".pdf", in
+// "STEM.front.pdf" and "STEM.back.pdf" for run files, "STEM.sheets.front.pdf" and
+// "STEM.sheets.back.pdf" for sheets, STEM being the input's file name without ".pdf", in
 // `folder`, or beside the input when `folder` is empty. For one sheet K of the stack,
-// "STEM.sheet-K.front.pdf" and "STEM.sheet-K.back.pdf".
+// "STEM.sheet-K.front.pdf" and "STEM.sheets.sheet-K.front.pdf", and their backs.
 struct OutputNames {
     std::string front;
     std::string back;
 };
 OutputNames DefaultOutputNames(const std::string& input, const std::string& folder = {},
-                               int sheet = 0);
+                               int sheet = 0, Output output = Output::Pages);
 
-// "STEM.duplex.pdf", or "STEM.sheet-K.duplex.pdf", where DefaultOutputNames puts the runs.
+// "STEM.duplex.pdf" or "STEM.sheets.duplex.pdf", with ".sheet-K" before ".duplex" for one
+// sheet, where DefaultOutputNames puts the runs.
 std::string DefaultDuplexName(const std::string& input, const std::string& folder = {},
-                              int sheet = 0);
+                              int sheet = 0, Output output = Output::Pages);
 
 }  // namespace runfiles

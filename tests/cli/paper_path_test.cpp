@@ -32,9 +32,9 @@ TEST(ToolPaperPath, WritesTheLibrarysSheetsForEachPath) {
         args.push_back(input);
         ASSERT_EQ(printing_test::RunProgram(args), 0);
         const runfiles::Options options{4, runfiles::Output::Sheets, {c.reverse, c.turn}};
-        EXPECT_EQ(printing_test::ReadFile(folder / "report.front.pdf"),
+        EXPECT_EQ(printing_test::ReadFile(folder / "report.sheets.front.pdf"),
                   runfiles::RunBytes(document, options, runfiles::Run::Front));
-        EXPECT_EQ(printing_test::ReadFile(folder / "report.back.pdf"),
+        EXPECT_EQ(printing_test::ReadFile(folder / "report.sheets.back.pdf"),
                   runfiles::RunBytes(document, options, runfiles::Run::Back));
     }
     std::filesystem::remove_all(folder);

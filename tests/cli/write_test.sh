@@ -106,15 +106,17 @@ rm out/report.back.pdf
 input_before=$(folder_state in)
 
 # writes NAME EXPECTED-FRONT EXPECTED-BACK ARGS...: the tool writes both files beside each other
-# with these page numbers on their pages ("|" between pages, blank pages empty).
+# with these page numbers on their pages ("|" between pages, blank pages empty); sheets are named
+# apart from run files.
 writes() {
-  local name=$1 front=$2 back=$3
+  local name=$1 front=$2 back=$3 stem=out/report
   shift 3
+  case " $* " in *" --sheets "*) stem=out/report.sheets ;; esac
   run "$name" "$@"
   expect "$name: exit status" "$status" 0
   expect "$name: stderr" "$err" ""
-  expect "$name: front pages" "$(page_numbers out/report.front.pdf)" "$front"
-  expect "$name: back pages" "$(page_numbers out/report.back.pdf)" "$back"
+  expect "$name: front pages" "$(page_numbers $stem.front.pdf)" "$front"
+  expect "$name: back pages" "$(page_numbers $stem.back.pdf)" "$back"
 }
 
 writes pages-2 '8|1|6|3' '4|5|2|7' --output-dir out in/report.pdf
@@ -123,7 +125,10 @@ expect_match "pages-2: stdout" "$(cat "$work/pages-2.out")" \
 fails exists-without-force 1 'out/report\.front\.pdf: exists already' --output-dir out in/report.pdf
 writes pages-4 '8|1|6|3' '2|7|4|5' --force --per-side 4 --output-dir out in/report.pdf
 writes pages-8 '|1||3||5||7' '4||2||8||6|' --force --per-side=8 --output-dir=out in/report.pdf
-writes sheets-2 '1 8|3 6' '4 5|2 7' --force --sheets --output-dir out in/report.pdf
+# The run files are there already: the sheets go beside them, needing no --force.
+writes sheets-2 '1 8|3 6' '4 5|2 7' --sheets --output-dir out in/report.pdf
+expect_match "sheets-2: stdout" "$(cat "$work/sheets-2.out")" \
+  '^out/report\.sheets\.front\.pdf, out/report\.sheets\.back\.pdf: '
 writes sheets-4 '1 3 6 8' '2 4 5 7' --force --sheets --per-side 4 --output-dir out in/report.pdf
 writes sheets-8 '1 3 5 7' '2 4 6 8' --force --sheets --per-side 8 --output-dir out in/report.pdf
 writes sheets-2-reversed '1 8|3 6' '2 7|4 5' --force --sheets --reverse-backs --output-dir out in/report.pdf
@@ -135,13 +140,13 @@ writes copies '1 8|3 6|1 8|3 6' '4 5|2 7|4 5|2 7' --force --sheets --copies 2 --
 run one-sheet --sheets --copies 2 --sheet 3 --output-dir out in/report.pdf
 expect "one sheet: exit status" "$status" 0
 expect "one sheet: its front and back" \
-  "$(page_numbers out/report.sheet-3.front.pdf)/$(page_numbers out/report.sheet-3.back.pdf)" '1 8/2 7'
+  "$(page_numbers out/report.sheets.sheet-3.front.pdf)/$(page_numbers out/report.sheets.sheet-3.back.pdf)" '1 8/2 7'
 # Both sides in one file, and the edge to turn the sheets over.
 run duplex --sheets --duplex --creep 0.1 --paper a3 --output-dir out in/report.pdf
 expect "duplex: exit status" "$status" 0
-expect "duplex: sides" "$(page_numbers out/report.duplex.pdf)" '1 8|2 7|3 6|4 5'
+expect "duplex: sides" "$(page_numbers out/report.sheets.duplex.pdf)" '1 8|2 7|3 6|4 5'
 expect_match "duplex: stdout" "$(cat "$work/duplex.out")" \
-  '^out/report\.duplex\.pdf: .*turning over the short edge \(two-sided-short-edge\)$'
+  '^out/report\.sheets\.duplex\.pdf: .*turning over the short edge \(two-sided-short-edge\)$'
 # Three pages come out as a whole sheet: the fourth page is blank.
 run three --output-dir out in/three.pdf
 expect "three: exit status" "$status" 0

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cmath>
+#include <set>
 
 #include "runfiles.h"
 
@@ -117,6 +118,37 @@ TEST(DefaultOutputNames, OneSheetAndBothSidesInOneFile) {
     EXPECT_EQ(DefaultOutputNames("/docs/report.pdf", "out", 3).back, "out/report.sheet-3.back.pdf");
     EXPECT_EQ(runfiles::DefaultDuplexName("/docs/report.PDF"), "/docs/report.duplex.pdf");
     EXPECT_EQ(runfiles::DefaultDuplexName("report.pdf", "out", 7), "out/report.sheet-7.duplex.pdf");
+}
+
+// Sheets and run files of one document, whole or one sheet, one side or both, never take each
+// other's names: saving one never offers to replace the other.
+TEST(DefaultOutputNames, SheetsAndRunFilesAreNamedApart) {
+    using runfiles::Output;
+    const struct {
+        Output output;
+        int sheet;
+        const char* front;
+        const char* back;
+        const char* duplex;
+    } kNames[] = {
+        {Output::Pages, 0, "/d/r.front.pdf", "/d/r.back.pdf", "/d/r.duplex.pdf"},
+        {Output::Sheets, 0, "/d/r.sheets.front.pdf", "/d/r.sheets.back.pdf",
+         "/d/r.sheets.duplex.pdf"},
+        {Output::Pages, 2, "/d/r.sheet-2.front.pdf", "/d/r.sheet-2.back.pdf",
+         "/d/r.sheet-2.duplex.pdf"},
+        {Output::Sheets, 2, "/d/r.sheets.sheet-2.front.pdf", "/d/r.sheets.sheet-2.back.pdf",
+         "/d/r.sheets.sheet-2.duplex.pdf"},
+    };
+    std::set<std::string> all;
+    for (const auto& n : kNames) {
+        SCOPED_TRACE(n.front);
+        const auto names = DefaultOutputNames("/d/r.pdf", "", n.sheet, n.output);
+        EXPECT_EQ(names.front, n.front);
+        EXPECT_EQ(names.back, n.back);
+        EXPECT_EQ(runfiles::DefaultDuplexName("/d/r.pdf", "", n.sheet, n.output), n.duplex);
+        all.insert({names.front, names.back, n.duplex});
+    }
+    EXPECT_EQ(all.size(), 3 * std::size(kNames));
 }
 
 TEST(DefaultOutputNames, BesideTheInputOrInTheFolder) {

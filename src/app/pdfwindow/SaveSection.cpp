@@ -12,6 +12,7 @@
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
+#include "SaveTexts.h"
 
 runfiles::OutputNames OutputPairFor(const QString& chosen) {
     static const QRegularExpression suffix(QStringLiteral("(\\.(front|back))?\\.pdf$"),
@@ -37,6 +38,14 @@ SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent
     m_sheets = new QPushButton(QString::fromUtf8("Сохранить листы…"));
     m_sheets->setObjectName(QStringLiteral("saveSheets"));
     m_sheets->setToolTip(QString::fromUtf8("Два PDF с уже готовыми сторонами листов"));
+    m_runsHint = new QLabel;
+    m_runsHint->setObjectName(QStringLiteral("saveRunsHint"));
+    m_sheetsHint = new QLabel(SaveHint(runfiles::Output::Sheets, 1));
+    m_sheetsHint->setObjectName(QStringLiteral("saveSheetsHint"));
+    for (QLabel* hint : {m_runsHint, m_sheetsHint}) {
+        hint->setWordWrap(true);
+        hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     m_progress = new QProgressBar;
     m_progress->setRange(0, 0);  // the library tells no progress: a busy bar
     m_progress->setTextVisible(false);
@@ -50,8 +59,10 @@ SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_runs, 0, 0);
     grid->addWidget(m_sheets, 0, 1);
-    grid->addWidget(m_progress, 1, 0, 1, 2);
-    grid->addWidget(m_status, 2, 0, 1, 2);
+    grid->addWidget(m_runsHint, 1, 0);
+    grid->addWidget(m_sheetsHint, 1, 1);
+    grid->addWidget(m_progress, 2, 0, 1, 2);
+    grid->addWidget(m_status, 3, 0, 1, 2);
 
     connect(m_runs, &QPushButton::clicked, this,
             [this] { chooseAndSave(runfiles::Output::Pages); });
@@ -66,6 +77,7 @@ void SaveSection::refresh() {
     m_runs->setToolTip(QString::fromUtf8("Два PDF, страницы в порядке печати, для драйвера, "
                                          "который сам ставит по %1 страниц на сторону листа")
                            .arg(m_pdf.perSide()));
+    m_runsHint->setText(SaveHint(runfiles::Output::Pages, m_pdf.perSide()));
     const bool ready = m_pdf.isOpen() && !busy();
     m_runs->setEnabled(ready);
     m_sheets->setEnabled(ready);
@@ -74,24 +86,40 @@ void SaveSection::refresh() {
 
 void SaveSection::chooseAndSave(runfiles::Output output) {
     if (!m_pdf.isOpen() || busy()) return;
-    const runfiles::OutputNames proposed = runfiles::DefaultOutputNames(m_pdf.path().toStdString());
-    const QString chosen = QFileDialog::getSaveFileName(
-        this, QString::fromUtf8(Title(output)), QString::fromStdString(proposed.front),
-        QString::fromUtf8("Документы PDF (*.pdf)"), nullptr, QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty()) return;
-    const runfiles::OutputNames names = OutputPairFor(chosen);
-    QStringList existing;
-    for (const std::string& name : {names.front, names.back})
-        if (QFileInfo::exists(QString::fromStdString(name))) existing << Name(name);
-    runfiles::Overwrite overwrite = runfiles::Overwrite::No;
-    if (!existing.isEmpty()) {
+    const runfiles::OutputNames proposed =
+        runfiles::DefaultOutputNames(m_pdf.path().toStdString(), {}, 0, output);
+    QString shown = QString::fromStdString(proposed.front);
+    for (;;) {
+        const QString chosen = askWhereToSave(output, shown);
+        if (chosen.isEmpty()) return;
+        const runfiles::OutputNames names = OutputPairFor(chosen);
+        QStringList existing;
+        for (const std::string& name : {names.front, names.back})
+            if (QFileInfo::exists(QString::fromStdString(name))) existing << Name(name);
+        if (existing.isEmpty()) {
+            save(output, names, runfiles::Overwrite::No);
+            return;
+        }
         const auto answer = QMessageBox::question(
             this, QString::fromUtf8(Title(output)),
             QString::fromUtf8("Уже есть: %1. Заменить?").arg(existing.join(QStringLiteral(", "))));
-        if (answer != QMessageBox::Yes) return;
-        overwrite = runfiles::Overwrite::Yes;
+        if (answer == QMessageBox::Yes) {
+            save(output, names, runfiles::Overwrite::Yes);
+            return;
+        }
+        shown = chosen;  // "no" is not "cancel": another name, then
     }
-    save(output, names, overwrite);
+}
+
+QString SaveSection::askWhereToSave(runfiles::Output output, const QString& shown) {
+    QFileDialog dialog(this, QString::fromUtf8(Title(output)), QFileInfo(shown).path(),
+                       QString::fromUtf8("Документы PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("saveDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, for both files
+    dialog.selectFile(shown);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void SaveSection::save(runfiles::Output output, const runfiles::OutputNames& names,

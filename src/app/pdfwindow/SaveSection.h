@@ -14,7 +14,8 @@ class QProgressBar;
 class QPushButton;
 
 // The two names for the file chosen in the save dialog: "X.front.pdf" and "X.back.pdf" beside
-// it, X being its name without ".pdf" and without ".front" or ".back".
+// it, X being its name without ".pdf" and without ".front" or ".back" (so "X.sheets.front.pdf"
+// gives "X.sheets.back.pdf").
 runfiles::OutputNames OutputPairFor(const QString& chosen);
 
 class SaveSection : public QWidget {
@@ -23,8 +24,9 @@ class SaveSection : public QWidget {
 public:
     explicit SaveSection(const OpenedPdf& pdf, QWidget* parent = nullptr);
 
-    // Asks where to save in a save dialog that proposes STEM.front.pdf beside the PDF, asks
-    // before replacing files that exist, then saves.
+    // Asks where to save in a save dialog that proposes STEM.front.pdf (run files) or
+    // STEM.sheets.front.pdf (sheets) beside the PDF, asks before replacing files that exist
+    // ("no" shows the dialog again), then saves.
     void chooseAndSave(runfiles::Output output);
     // Starts writing both runs to `names`; `saved` tells when it is done.
     void save(runfiles::Output output, const runfiles::OutputNames& names,
@@ -39,10 +41,14 @@ signals:
 private:
     void refresh();
     void finished();
+    // The file chosen in a save dialog showing `shown`; empty when cancelled.
+    QString askWhereToSave(runfiles::Output output, const QString& shown);
 
     const OpenedPdf& m_pdf;
     QPushButton* m_runs;
     QPushButton* m_sheets;
+    QLabel* m_runsHint;  // who places the pages on the sheet, for each kind
+    QLabel* m_sheetsHint;
     QProgressBar* m_progress;
     QLabel* m_status;
     QFutureWatcher<WriteOutcome> m_watcher;
