@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "booklet.h"
+#include "label_font.h"
 #include "page_mode.h"
 #include "runfiles.h"
 
@@ -47,6 +48,17 @@ double DigitsWidth(const std::string& digits, double size) {
     return 0.556 * size * static_cast<double>(digits.size());
 }
 
+// "лист 1 из 2, лицевая сторона": the sheet side the page belongs on.
+std::u32string PlaceLabel(const Place& place) {
+    auto digits = [](int n) {
+        std::u32string text;
+        for (const char c : std::to_string(n)) text += static_cast<char32_t>(c);
+        return text;
+    };
+    return U"лист " + digits(place.sheet) + U" из " + digits(Sheets) + U", " +
+           (place.front ? U"лицевая сторона" : U"оборот");
+}
+
 std::string PageContent(int number, const Place& place) {
     const std::string digits = std::to_string(number);
     const double numberSize = 220;
@@ -59,8 +71,7 @@ std::string PageContent(int number, const Place& place) {
             << "0 g\n";
     content << "BT /F1 " << numberSize << " Tf " << (Width - DigitsWidth(digits, numberSize)) / 2
             << " " << Height / 2 - 180 << " Td (" << digits << ") Tj ET\n";
-    content << "BT /F2 28 Tf 72 90 Td (sheet " << place.sheet << " of " << Sheets << ", "
-            << (place.front ? "front" : "back") << ") Tj ET\n";
+    content << "BT /F2 28 Tf 72 90 Td " << detail::LabelString(PlaceLabel(place)) << " Tj ET\n";
     return content.str();
 }
 
@@ -79,7 +90,7 @@ std::string TestBookletPdf(int perSide) {
     };
     QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
     fonts.replaceKey("/F1", font("Helvetica-Bold"));
-    fonts.replaceKey("/F2", font("Helvetica"));
+    fonts.replaceKey("/F2", detail::MakeLabelFont(pdf));
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", fonts);
 

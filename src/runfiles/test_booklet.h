@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A small booklet to print once on a new printer: two sheets of A4 pages, each with its number
-// large, an arrow pointing to its top and the sheet and side it belongs on. Printed through the
+// large, an arrow pointing to its top and, in Russian, the sheet and side it belongs on
+// («лист 1 из 2, лицевая сторона»). Printed through the
 // sheets, it shows at once whether the printer needs the backs reversed or turned.
 #include <string>
 

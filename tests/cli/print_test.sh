@@ -139,7 +139,7 @@ finish_tool
 expect "test booklet: exit status" "$status" 0
 backs=$(pdftotext -layout "$printed/plain.pdf" - | tr -s ' \n' ' ')
 # Reversed: sheet 1's back (2 and 7) comes first.
-expect_match "test booklet: the backs, reversed" "$backs" '^ *(2 +7|7 +2) .*sheet 1 of 2, back.*(4 +5|5 +4) .*sheet 2 of 2, back'
+expect_match "test booklet: the backs, reversed" "$backs" '^ *(2 +7|7 +2) .*лист 1 из 2, оборот.*(4 +5|5 +4) .*лист 2 из 2, оборот'
 
 # run_tool ARGS...: the tool with no input, its status and stderr kept.
 run_tool() {

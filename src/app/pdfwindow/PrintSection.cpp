@@ -18,6 +18,7 @@
 #include "PasswordQuestion.h"
 #include "PrintTexts.h"
 #include "StackPicture.h"
+#include "TestBookletGuide.h"
 
 namespace {
 
@@ -166,6 +167,19 @@ PrintSection::~PrintSection() = default;
 void PrintSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (!m_listed) listPrinters();
+}
+
+void PrintSection::showTestBookletGuide() {
+    if (!m_guide) {
+        m_guide = new TestBookletGuide(this);
+        connect(m_guide, &TestBookletGuide::paperChosen, this,
+                [this](const runfiles::PaperPath& paper) {
+                    m_reverse->setChecked(paper.reverseBacks);
+                    m_turn->setChecked(paper.turnBacks);
+                });
+    }
+    m_guide->show();
+    m_guide->raise();
 }
 
 void PrintSection::rememberPaper() {
@@ -527,6 +541,7 @@ void PrintSection::ended(const PrintOutcome& outcome) {
     } else {
         m_stage = Stage::Idle;
         m_print.reset();
+        if (!m_running.session) showTestBookletGuide();  // the test booklet is out: read it
         m_status->setText(QString::fromUtf8("%1 переданы принтеру; печать окончена, когда выйдет "
                                             "последний лист.")
                               .arg(label));

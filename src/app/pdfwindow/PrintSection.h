@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TestBookletGuide;
 
 class PrintSection : public QWidget {
     Q_OBJECT
@@ -75,6 +76,8 @@ private:
     void ended(const PrintOutcome& outcome);
     void cancelAnswered(int job, const PrintOutcome& outcome);
     void rememberPaper();
+    // After the test booklet: how to read it, and the boxes to tick.
+    void showTestBookletGuide();
 
     OpenedPdf& m_pdf;
     QComboBox* m_printer;
@@ -92,6 +95,7 @@ private:
     QPushButton* m_testBooklet;
     QSpinBox* m_sheet;
     QPushButton* m_reprint;
+    TestBookletGuide* m_guide = nullptr;  // made when a test booklet is first out
     Stage m_stage = Stage::Idle;
     bool m_busy = false;
     bool m_listing = false;

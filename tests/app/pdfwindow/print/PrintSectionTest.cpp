@@ -226,13 +226,47 @@ INSTANTIATE_TEST_SUITE_P(
                     RunCase{"OneSheet", 2, false, 1, {"page 6", "page 3"}, {"page 4", "page 5"}}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
-TEST_F(WindowPrinting, TheTestBookletGoesThroughTheSamePath) {
+// The test booklet, in Russian, then how to read it: four pictures, each naming the boxes to tick,
+// and a button under each that ticks them.
+TEST_F(WindowPrinting, TheTestBookletGoesThroughTheSamePathAndShowsHowToReadIt) {
     ChoosePrinter("alpha");
     ASSERT_TRUE(RunAndWait("printTestBooklet")) << Shown("printStatus").toStdString();
-    EXPECT_EQ(PageTexts(Printed("alpha")).size(), 2u);  // 8 pages, 2 per side, 2 sheets
+    const std::vector<std::string> fronts = PageTexts(Printed("alpha"));
+    EXPECT_EQ(fronts.size(), 2u);  // 8 pages, 2 per side, 2 sheets
+    EXPECT_NE(fronts.at(0).find("лист 1 из 2, лицевая сторона"), std::string::npos) << fronts.at(0);
     EXPECT_TRUE(Child("instruction")->isVisible());
+    auto guide = [this] { return window->findChild<QDialog*>(QStringLiteral("testBookletGuide")); };
+    EXPECT_TRUE(!guide() || !guide()->isVisible());  // not before the backs are out
     ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
-    EXPECT_EQ(PageTexts(Printed("alpha")).size(), 2u);
+    const std::vector<std::string> backs = PageTexts(Printed("alpha"));
+    EXPECT_EQ(backs.size(), 2u);
+    EXPECT_NE(backs.at(0).find("оборот"), std::string::npos) << backs.at(0);
+
+    ASSERT_TRUE(guide() && guide()->isVisible());
+    QStringList captions;
+    for (const QLabel* label : guide()->findChildren<QLabel*>()) captions << label->text();
+    const QString said = captions.join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QString::fromUtf8("«Обороты в обратном порядке»"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QString::fromUtf8("«Обороты повёрнуты на 180°»"))) << said.toStdString();
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    EXPECT_TRUE(guide()->grab().save(QStringLiteral(SCREENSHOT_DIR "/test-booklet-guide.png")));
+    const struct {
+        const char* button;
+        bool reverse, turn;
+    } outcomes[] = {{"reversedAndTurnedBacks", true, true},
+                    {"turnedBacks", false, true},
+                    {"reversedBacks", true, false},
+                    {"plainBacks", false, false}};
+    for (const auto& outcome : outcomes) {
+        SCOPED_TRACE(outcome.button);
+        guide()->show();
+        auto* button = guide()->findChild<QPushButton*>(QString::fromLatin1(outcome.button));
+        ASSERT_TRUE(button);
+        button->click();
+        EXPECT_FALSE(guide()->isVisible());
+        EXPECT_EQ(Child<QCheckBox>("reverseBacks")->isChecked(), outcome.reverse);
+        EXPECT_EQ(Child<QCheckBox>("turnBacks")->isChecked(), outcome.turn);
+    }
 }
 
 TEST_F(WindowPrinting, ACancelledJobIsReportedWithTheServersReasonAndCanGoAgain) {
