@@ -25,6 +25,10 @@ public:
     virtual bool MayQuit() = 0;
 };
 
+// The largest page count the main window's lists go to; the PDF window says when its document
+// has more.
+inline constexpr int MainWindowLargestCount = 999;
+
 // The module's one entry point, with C linkage so that it is found by this name.
 using TCreatePdfWindow = IPdfWindow* (*)();
 inline constexpr char CreatePdfWindowSymbol[] = "booklet_create_pdf_window";
