@@ -59,6 +59,7 @@ void TForm1::OpenPdf(const QString& path) {
         if (!create) return ShowPdfProblem(problem);
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
+        FPdfWindow->PlaceBeside(View()->frameGeometry());
     }
     // The window outlives no TForm1: it is ours, and its callback goes with it.
     const QString absolute = QFileInfo(path).absoluteFilePath();

@@ -27,7 +27,7 @@ DocumentSummary::DocumentSummary(const OpenedPdf& pdf, QWidget* parent)
     m_file = AddRow(form, "Файл:", "file");
     m_pages = AddRow(form, "Страниц в документе:", "pages");
     // The main window's name for the same setting, so that the two are seen as one.
-    m_perSide = AddRow(form, "Число страниц на листе (на каждой стороне):", "perSide");
+    m_perSide = AddRow(form, "Число страниц на листе:", "perSide");
     m_perSide->setToolTip(QString::fromUtf8("Задаётся в главном окне"));
     m_sheets = AddRow(form, "Листов бумаги:", "sheets");
     m_beyondLists = new QLabel(QString::fromUtf8(
@@ -46,7 +46,7 @@ void DocumentSummary::refresh() {
     m_file->setText(QFileInfo(m_pdf.path()).fileName());
     m_file->setToolTip(m_pdf.path());
     m_beyondLists->setVisible(m_pdf.isOpen() && m_pdf.pageCount() > MainWindowLargestCount);
-    m_perSide->setText(QString::number(m_pdf.perSide()));
+    m_perSide->setText(QString::fromUtf8("%1 на каждой стороне").arg(m_pdf.perSide()));
     if (!m_pdf.isOpen()) {
         m_pages->setText(QString::fromUtf8(m_pdf.opening() ? "читается…" : "—"));
         m_sheets->setText(QString::fromUtf8("—"));
