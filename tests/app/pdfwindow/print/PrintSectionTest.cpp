@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -465,6 +466,7 @@ public:
 
 private:
     void Answer() {
+        if (!FWindow) return;  // closed by the test: nothing more to answer
         for (auto* dialog : FWindow->findChildren<QDialog*>(QStringLiteral("printPassword"))) {
             if (!dialog->isVisible() || FSeen.contains(dialog)) continue;
             FSeen << dialog;
@@ -479,7 +481,7 @@ private:
             }
         }
     }
-    QWidget* FWindow;
+    QPointer<QWidget> FWindow;
     std::optional<QString> FPassword;
     bool FHolding = false;
     QList<QObject*> FSeen;
