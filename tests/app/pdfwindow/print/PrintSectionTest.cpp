@@ -479,7 +479,7 @@ public:
 
 private:
     void Answer() {
-        if (!FWindow) return;  // closed by the test
+        if (!FWindow) return;  // closed by the test: nothing more to answer
         for (auto* dialog : FWindow->findChildren<QDialog*>(QStringLiteral("printPassword"))) {
             if (!dialog->isVisible() || FSeen.contains(dialog)) continue;
             FSeen << dialog;
