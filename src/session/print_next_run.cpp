@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "page_size.h"
 #include "session.h"
 
 namespace session {
@@ -18,12 +17,10 @@ printing::JobStatus PrintNextRun(PrintSession& session, printing::Connection& co
     if (state.step == Step::Fronts || state.step == Step::Backs) {
         // The file is checked before the sheets are made, and nothing goes out once the caller
         // stopped: a window that closed sends nothing.
-        std::string pdf = session.NextRunBytes();
-        const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+        const printing::Job sheets = session.NextRunJob(control.title);
         if (Stopped(control.stop))
             throw printing::Error(printing::Failure::WaitStopped, "not sent");
-        job = connection.Submit(state.printer,
-                                {control.title, std::move(pdf), sheet.width, sheet.height});
+        job = connection.Submit(state.printer, sheets);
         session.Sent(job);
         if (control.onSent) control.onSent(job);
     }

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
@@ -26,11 +28,11 @@ const char* PrinterKey = "printing/printer";
 const char* ReverseKey = "printing/reverseBacks";
 const char* TurnKey = "printing/turnBacks";
 
-QString RunLabel(const RunRequest& request) {
-    QString label =
-        QString::fromUtf8(request.run == runfiles::Run::Front ? "Лицевые стороны" : "Обороты");
-    if (request.sheet > 0) label += QString::fromUtf8(" листа %1").arg(request.sheet);
-    return label;
+QString RunLabel(const RunRequest& request) { return ::RunLabel(request.run, request.sheet); }
+
+QString Agreed(const RunRequest& request, const char* many, const char* feminine,
+               const char* masculine) {
+    return ::RunAgreed(request.run, request.sheet, many, feminine, masculine);
 }
 
 // The test booklet is two sheets whatever the pages per side.
@@ -50,6 +52,36 @@ std::string StateFolder() {
 
 bool Sent(session::Step step) {
     return step == session::Step::FrontsSent || step == session::Step::BacksSent;
+}
+
+QSizePolicy retained(QSizePolicy policy) {
+    policy.setRetainSizeWhenHidden(true);
+    return policy;
+}
+
+// The messages of the print, one under the other, in a room that scrolls when they are long.
+QScrollArea* MessageRoom(std::initializer_list<QWidget*> messages) {
+    auto* inside = new QWidget;
+    auto* column = new QVBoxLayout(inside);
+    column->setContentsMargins(0, 0, 0, 0);
+    // Words wrap at the room's width, never wider.
+    for (QWidget* message : messages) {
+        message->setMinimumWidth(1);
+        column->addWidget(message);
+    }
+    column->addStretch();
+    auto* room = new QScrollArea;
+    room->setObjectName(QStringLiteral("printMessages"));
+    room->setFrameShape(QFrame::NoFrame);
+    room->setWidgetResizable(true);
+    room->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    room->setWidget(inside);
+    inside->setBackgroundRole(QPalette::Window);
+    room->viewport()->setBackgroundRole(QPalette::Window);
+    // Room for the instruction with its picture, or a few lines of a failure.
+    room->setMinimumHeight(room->fontMetrics().lineSpacing() * 9);
+    room->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    return room;
 }
 
 QPushButton* Button(const char* text, const char* name) {
@@ -83,10 +115,11 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_instructionText = new QLabel;
     m_instructionText->setObjectName(QStringLiteral("instructionText"));
     m_instructionText->setWordWrap(true);
-    auto* instructionRow = new QHBoxLayout(m_instruction);
-    instructionRow->setContentsMargins(0, 0, 0, 0);
-    instructionRow->addWidget(new StackPicture);
-    instructionRow->addWidget(m_instructionText, 1);
+    // The words over their picture, so that the words have the room's whole width.
+    auto* instructionColumn = new QVBoxLayout(m_instruction);
+    instructionColumn->setContentsMargins(0, 0, 0, 0);
+    instructionColumn->addWidget(m_instructionText);
+    instructionColumn->addWidget(new StackPicture);
     m_instruction->hide();
 
     m_status = new QLabel;
@@ -111,6 +144,10 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_reprint = Button("Перепечатать лист", "reprint");
     m_reprint->setToolTip(QString::fromUtf8("Обе стороны одного испорченного листа"));
 
+    // The buttons keep their places whatever happens: the rows that come and go keep their room,
+    // and the messages below them scroll within a room of their own instead of pushing.
+    m_again->setSizePolicy(retained(m_again->sizePolicy()));
+    m_cancel->setSizePolicy(retained(m_cancel->sizePolicy()));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     auto* printerRow = new QHBoxLayout;
@@ -122,17 +159,16 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     grid->addWidget(m_turn, 2, 0, 1, 2);
     grid->addWidget(m_fronts, 3, 0);
     grid->addWidget(m_backs, 3, 1);
-    grid->addWidget(m_instruction, 4, 0, 1, 2);
-    grid->addWidget(m_status, 5, 0, 1, 2);
-    grid->addWidget(m_note, 8, 0, 1, 2);
-    grid->addWidget(m_again, 6, 0);
-    grid->addWidget(m_cancel, 6, 1);
     auto* sheetRow = new QHBoxLayout;
     sheetRow->addWidget(new QLabel(QString::fromUtf8("Лист")));
     sheetRow->addWidget(m_sheet);
     sheetRow->addWidget(m_reprint, 1);
-    grid->addLayout(sheetRow, 7, 0);
-    grid->addWidget(m_testBooklet, 7, 1);
+    grid->addLayout(sheetRow, 4, 0);
+    grid->addWidget(m_testBooklet, 4, 1);
+    grid->addWidget(m_again, 5, 0);
+    grid->addWidget(m_cancel, 5, 1);
+    grid->addWidget(MessageRoom({m_instruction, m_status, m_note}), 6, 0, 1, 2);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 
@@ -357,11 +393,11 @@ void PrintSection::noteSettingsOfThePrint() {
         m_note->hide();
         return;
     }
-    m_note->setText(QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: по %2 "
-                                      "страницы на стороне листа, с тем же путём бумаги. Новые "
+    m_note->setText(QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: %2 "
+                                      "на стороне листа, с тем же путём бумаги. Новые "
                                       "настройки подействуют на следующую печать.")
-                        .arg(QString::fromStdString(state.DocumentName()))
-                        .arg(state.perSide));
+                        .arg(QString::fromStdString(state.DocumentName()),
+                             PagesEach(state.perSide)));
     m_note->show();
 }
 
@@ -442,8 +478,10 @@ void PrintSection::start(const RunRequest& given) {
     m_cancelledJob = 0;
     m_cancelling = false;
     m_instruction->hide();
-    m_status->setText(QString::fromUtf8("%1: отправляются на «%2»…")
-                          .arg(RunLabel(request), QString::fromStdString(request.printer)));
+    m_status->setText(QString::fromUtf8("%1: %2 на «%3»…")
+                          .arg(RunLabel(request),
+                               Agreed(request, "отправляются", "отправляется", "отправляется"),
+                               QString::fromStdString(request.printer)));
     refresh();
     m_follower.start([this, request](const WorkerLink& link) {
         const PrintOutcome outcome = PrintAndFollow(
@@ -498,6 +536,9 @@ void PrintSection::ended(const PrintOutcome& outcome) {
     m_busy = false;
     m_cancelling = false;
     const QString label = RunLabel(m_running);
+    const QString notPrinted =
+        Agreed(m_running, "не напечатаны", "не напечатана", "не напечатан");
+    const QString handed = Agreed(m_running, "переданы", "передана", "передан");
     const bool cancelledByUs = m_cancelledJob != 0 && outcome.printError &&
                                outcome.printError->failure() == printing::Failure::Cancelled;
     // Where the print stands now, as its session says; the test booklet has none.
@@ -507,8 +548,8 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         // Backs of another file would waste the stack: the print is over.
         m_running.session.reset();
         dropBacks();
-        m_status->setText(QString::fromUtf8("%1 не напечатаны. %2")
-                              .arg(label, SessionFailureText(*outcome.sessionError)));
+        m_status->setText(QString::fromUtf8("%1 %2. %3")
+                              .arg(label, notPrinted, SessionFailureText(*outcome.sessionError)));
     } else if (!outcome.ok()) {
         m_failed = m_running;
         // The fronts go again from the start; failed backs wait for the backs again; a run the
@@ -527,24 +568,25 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         m_status->setText(cancelledByUs ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
                                               .arg(label)
                                               .arg(m_cancelledJob)
-                                        : QString::fromUtf8("%1 не напечатаны%2. %3")
-                                              .arg(label, attempt, PrintFailureText(outcome)));
+                                        : QString::fromUtf8("%1 %2%3. %4")
+                                              .arg(label, notPrinted, attempt,
+                                                   PrintFailureText(outcome)));
     } else if (m_running.run == runfiles::Run::Front) {
         m_stage = Stage::AwaitingBacks;
         m_instructionText->setText(
             PutBackInstruction(QString::fromStdString(m_running.title), m_running.sheets));
         m_instruction->show();
         m_status->setText(
-            QString::fromUtf8("%1 переданы принтеру. Сервер печати говорит «выполнено», когда "
+            QString::fromUtf8("%1 %2 принтеру. Сервер печати говорит «выполнено», когда "
                               "отдал задание принтеру, а не когда вышла бумага.")
-                .arg(label));
+                .arg(label, handed));
     } else {
         m_stage = Stage::Idle;
         m_print.reset();
         if (!m_running.session) showTestBookletGuide();  // the test booklet is out: read it
-        m_status->setText(QString::fromUtf8("%1 переданы принтеру; печать окончена, когда выйдет "
+        m_status->setText(QString::fromUtf8("%1 %2 принтеру; печать закончится, когда выйдет "
                                             "последний лист.")
-                              .arg(label));
+                              .arg(label, handed));
     }
     noteSettingsOfThePrint();
     refresh();

@@ -12,6 +12,7 @@
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
+#include "PrintTexts.h"
 #include "SaveTexts.h"
 
 runfiles::OutputNames OutputPairFor(const QString& chosen) {
@@ -54,6 +55,12 @@ SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
+    // What comes and goes here keeps its room, so that nothing below it moves.
+    QSizePolicy kept = m_progress->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(kept);
+    m_status->setMinimumHeight(m_status->fontMetrics().lineSpacing() * 2);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -75,8 +82,8 @@ SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent
 
 void SaveSection::refresh() {
     m_runs->setToolTip(QString::fromUtf8("Два PDF, страницы в порядке печати, для драйвера, "
-                                         "который сам ставит по %1 страниц на сторону листа")
-                           .arg(m_pdf.perSide()));
+                                         "который сам ставит %1 на сторону листа")
+                           .arg(PagesEach(m_pdf.perSide())));
     m_runsHint->setText(SaveHint(runfiles::Output::Pages, m_pdf.perSide()));
     const bool ready = m_pdf.isOpen() && !busy();
     m_runs->setEnabled(ready);

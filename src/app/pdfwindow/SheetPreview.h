@@ -5,6 +5,7 @@
 // on what the lines are and why backs may stand upside down. The sheet is the window's one
 // chosen sheet (OpenedPdf::sheet), which a reprint takes too.
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include "runfiles.h"
@@ -30,6 +31,10 @@ signals:
     // Why a side could not be drawn, in Russian.
     void problem(const QString& text);
 
+protected:
+    // The sides grow with the window and are drawn again at their new size.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void documentChanged();
     void draw();
@@ -42,4 +47,5 @@ private:
     QLabel* m_note;
     QStringList m_frontLabels;
     QStringList m_backLabels;
+    QTimer m_redraw;
 };
