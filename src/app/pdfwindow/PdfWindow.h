@@ -62,6 +62,8 @@ private:
                        const std::function<void(int)>& opened);
     void addSection(QVBoxLayout* column, const QString& title, QWidget* section, int stretch = 0);
     void showProblem(const QString& text);
+    // Ctrl+S the run files, Ctrl+Shift+S the sheets, Ctrl+P the next run, Esc and Ctrl+W close.
+    void addShortcuts();
 
     OpenedPdf m_pdf;
     QString m_name;  // the document's name in the title

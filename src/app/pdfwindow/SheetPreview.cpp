@@ -33,7 +33,9 @@ SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(pare
     m_sheet->setObjectName(QStringLiteral("sheet"));
     m_of = new QLabel;
     auto* choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(QString::fromUtf8("Лист")));
+    auto* label = new QLabel(QString::fromUtf8("&Лист"));
+    label->setBuddy(m_sheet);
+    choice->addWidget(label);
     choice->addWidget(m_sheet);
     choice->addWidget(m_of);
     choice->addStretch();

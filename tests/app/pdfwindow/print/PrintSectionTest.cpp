@@ -880,3 +880,23 @@ TEST_F(WindowPrinting, EveryStateKeepsTheWindowsSizeAndTheControlsPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+P prints what comes next: the fronts, then, with the stack put back, the backs.
+TEST_F(WindowPrinting, CtrlPPrintsTheFrontsThenTheBacks) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const char* run : {"fronts", "backs"}) {
+        QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(ended.wait(JobWait)) << run;
+        EXPECT_TRUE(ended.at(0).at(0).toBool()) << run << ": " << Shown("printStatus").toStdString();
+        EXPECT_EQ(PageTexts(Printed("alpha")).size(), 2u) << run;
+    }
+    EXPECT_FALSE(window->printing()->backsPending());
+}
+
+}  // namespace
