@@ -31,6 +31,7 @@
 #include <memory>
 #include <optional>
 
+#include "AnswerQuestion.h"
 #include "OpenPdfWindow.h"
 #include "PdfWindow.h"
 #include "PrintSection.h"
@@ -118,25 +119,6 @@ protected:
             return false;
         }
         return ended.at(0).at(0).toBool();
-    }
-    // Answers the next question box with its button `button`, once the box is up.
-    static void AnswerNextQuestion(const char* button) {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [poll, text = QString::fromUtf8(button)] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            for (QAbstractButton* choice : box->buttons())
-                if (choice->text() == text) {
-                    poll->deleteLater();
-                    choice->click();
-                    return;
-                }
-            ADD_FAILURE() << "no button " << text.toStdString() << " in "
-                          << box->text().toStdString();
-            poll->deleteLater();
-            box->reject();
-        });
-        poll->start(20);
     }
     bool NoPrintSaved() const { return window->printing()->store().Saved().empty(); }
     bool WaitForStatus(const char* words) {
@@ -723,17 +705,10 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
 
     OpenWindow();  // the program started again
     QString asked;
-    auto* peek = new QTimer(window.get());
-    QObject::connect(peek, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            asked = box->text();
-    });
-    peek->start(5);
-    AnswerNextQuestion("Напечатать обороты");
+    AnswerNextQuestion("Напечатать обороты", &asked);
     QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
     ASSERT_TRUE(window->OfferPendingPrint());
     ASSERT_TRUE(opened.wait(20000));
-    delete peek;
     EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();
