@@ -28,6 +28,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -271,6 +272,26 @@ TEST_F(WindowPrinting, AWindowClosedWhileAJobIsFollowedStopsFollowingIt) {
     QCoreApplication::processEvents();
     // Nobody follows the job any more, and it was not cancelled: it may still print.
     EXPECT_TRUE(Queued("held"));
+}
+
+// Every job the queue ever took, done, cancelled or waiting.
+int JobsEver(const char* queue) {
+    const std::string listed = printing_test::PrivateCupsDir() + "/ever.txt";
+    printing_test::RunProgram({"lpstat", "-W", "all", "-o", queue}, listed);
+    const std::string text = printing_test::ReadFile(listed);
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A window closed while the sheets of its fronts are being made sends nothing, not even a job
+// cancelled at once: nobody would put the stack back for it.
+TEST_F(WindowPrinting, AWindowClosedWhileTheSheetsAreMadeSendsNothing) {
+    OpenPdf(400);
+    ChoosePrinter("alpha");
+    const int before = JobsEver("alpha");
+    Child<QPushButton>("printFronts")->click();
+    EXPECT_LT(MillisecondsToClose(window), ClosingBound);
+    QTest::qWait(3000);  // time enough to make the sheets and send them, had the thread gone on
+    EXPECT_EQ(JobsEver("alpha"), before);
 }
 
 TEST_F(WindowPrinting, RemembersThePrinterAndThePaperPath) {
