@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
@@ -468,6 +469,7 @@ public:
 
 private:
     void Answer() {
+        if (!FWindow) return;  // closed by the test
         for (auto* dialog : FWindow->findChildren<QDialog*>(QStringLiteral("printPassword"))) {
             if (!dialog->isVisible() || FSeen.contains(dialog)) continue;
             FSeen << dialog;
@@ -482,7 +484,7 @@ private:
             }
         }
     }
-    QWidget* FWindow;
+    QPointer<QWidget> FWindow;
     std::optional<QString> FPassword;
     bool FHolding = false;
     QList<QObject*> FSeen;
