@@ -3,7 +3,6 @@
 
 #include <charconv>
 #include <optional>
-#include <utility>
 
 namespace cli {
 namespace {
@@ -43,14 +42,7 @@ double Creep(const std::string& value) {
 }
 
 runfiles::Paper Paper(const std::string& value) {
-    static const std::pair<const char*, runfiles::Paper> kPapers[] = {
-        {"a5", runfiles::Paper::A5},       {"a4", runfiles::Paper::A4},
-        {"a3", runfiles::Paper::A3},       {"letter", runfiles::Paper::Letter},
-        {"legal", runfiles::Paper::Legal},
-    };
-    for (const auto& [name, paper] : kPapers) {
-        if (value == name) return paper;
-    }
+    if (const auto paper = runfiles::PaperNamed(value)) return *paper;
     throw UsageError("--paper takes a5, a4, a3, letter or legal, not '" + value + "'");
 }
 
@@ -61,19 +53,23 @@ void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven, bool 
             throw UsageError("--fronts-only and --backs-only go with --print QUEUE");
         if (parsed.testBooklet)
             throw UsageError("--test-booklet prints both runs: no --fronts-only or --backs-only");
+        if (parsed.duplex)
+            throw UsageError(
+                "--duplex prints both sides in one job: no --fronts-only or --backs-only");
         if (parsed.runs == Runs::BacksOnly && (paperPathGiven || perSideGiven))
             throw UsageError(
                 "--backs-only prints the backs as the fronts were made: no --per-side, "
                 "--reverse-backs or --turn-backs");
+        if (parsed.runs == Runs::BacksOnly && StackOptionsGiven(parsed))
+            throw UsageError(
+                "--backs-only prints the backs as the fronts were made: no --signature, "
+                "--copies, --sheet, --paper or --creep");
     }
     if (parsed.action == Action::Print) {
-        const runfiles::Options one;
-        if (parsed.options.signature != one.signature || parsed.options.copies != one.copies ||
-            parsed.options.creep != one.creep || parsed.options.sheetPaper != one.sheetPaper ||
-            parsed.sheet != 0 || parsed.duplex)
+        if (parsed.testBooklet && StackOptionsGiven(parsed))
             throw UsageError(
-                "--print prints one booklet as the file makes it: --signature, --copies, --sheet, "
-                "--paper, --creep and --duplex go with written files");
+                "--test-booklet prints a small booklet of its own: no --signature, --copies, "
+                "--sheet, --paper, --creep or --duplex");
         if (sheetsGiven || parsed.force || !parsed.outputFolder.empty())
             throw UsageError(
                 "--print writes no files: --sheets, --output-dir and --force do not go with it");
@@ -96,6 +92,13 @@ void Check(const Arguments& parsed, bool sheetsGiven, bool paperPathGiven, bool 
 }
 
 }  // namespace
+
+bool StackOptionsGiven(const Arguments& parsed) {
+    const runfiles::Options one;
+    return parsed.options.signature != one.signature || parsed.options.copies != one.copies ||
+           parsed.options.creep != one.creep || parsed.options.sheetPaper != one.sheetPaper ||
+           parsed.sheet != 0 || parsed.duplex;
+}
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
     Arguments parsed;
@@ -170,7 +173,7 @@ std::string UsageText() {
   booklet-runs [--per-side 2|4|8] [--sheets] [--reverse-backs] [--turn-backs]
                [STACK OPTIONS] [--output-dir DIR] [--force] FILE.pdf
   booklet-runs --print QUEUE [--fronts-only] [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
-               FILE.pdf
+               [STACK OPTIONS] FILE.pdf
   booklet-runs --print QUEUE --backs-only FILE.pdf
   booklet-runs --print QUEUE --test-booklet [--per-side 2|4|8] [--reverse-backs] [--turn-backs]
 
@@ -187,7 +190,7 @@ pages already in print order, so that no print dialog can reorder them:
   --output-dir DIR  write into DIR instead of FILE's folder
   --force           replace run files that exist already
 
-Stack options, for written files (they combine freely):
+Stack options, for written files and for printing (they combine freely):
   --signature K     fold the document as several booklets of K sheets each, stacked one after
                     the other; only the last is shorter and gets the blank pages (0, the
                     default: one booklet). Example: --signature 8
@@ -201,16 +204,18 @@ Stack options, for written files (they combine freely):
                     pages of inner leaves move toward the fold, so that they are not trimmed
                     where the folded leaves stick out. Example: --creep 0.1
   --duplex          for a printer that prints both sides: each sheet's front then its back, in
-                    one file, STEM.duplex.pdf, to print two-sided over the edge the tool names.
-                    Example: --sheets --duplex
+                    one file, STEM.duplex.pdf, to print two-sided over the edge the tool names;
+                    with --print, one two-sided job that names that edge itself.
+                    Example: --sheets --duplex, or --print office --duplex
 
 The other forms print the sheets on a CUPS printer queue: the fronts as one job, then, after you
 have put the stack back and pressed Enter, the backs. "Completed" means CUPS handed a job to the
 printer, not that the paper is out of it. --test-booklet prints a small booklet of numbered pages
 with arrows instead of a file, to find the --reverse-backs and --turn-backs a printer needs.
   --fronts-only     print the fronts and stop; the print is kept until its backs are printed
-  --backs-only      print the backs of the kept print of FILE.pdf, with its pages per side and
-                    paper path; refused if FILE.pdf has changed since its fronts
+  --backs-only      print the backs of the kept print of FILE.pdf, with its pages per side,
+                    paper path and stack options; refused if FILE.pdf has changed since its
+                    fronts
 The print is kept in $XDG_DATA_HOME (else ~/.local/share), where the program's window finds it
 too, after each step: backs left unprinted by a failure, a closed input or Ctrl+C are printed
 with --backs-only. A job left stopped is cancelled; "job N cancelled" is said only once the

@@ -37,6 +37,10 @@ public:
 // `args` without the program's name. Throws UsageError.
 Arguments ParseArguments(const std::vector<std::string>& args);
 
+// Any of the options that shape the stack beyond one booklet printed one side at a time:
+// --signature, --copies, --creep, --paper, --sheet, --duplex.
+bool StackOptionsGiven(const Arguments& args);
+
 // The usage text for --help.
 std::string UsageText();
 

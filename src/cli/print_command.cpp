@@ -5,6 +5,7 @@
 
 #include "page_size.h"
 #include "session.h"
+#include "stack_text.h"
 #include "test_booklet.h"
 
 namespace cli {
@@ -15,7 +16,12 @@ constexpr auto ServerTimeout = std::chrono::seconds(10);
 constexpr auto JobLimit = std::chrono::hours(24);
 
 const char* RunName(runfiles::Run run) {
-    return run == runfiles::Run::Front ? "front run" : "back run";
+    switch (run) {
+        case runfiles::Run::Front: return "front run";
+        case runfiles::Run::Back: break;
+        case runfiles::Run::Duplex: return "two-sided run";
+    }
+    return "back run";
 }
 
 std::string Title(const std::string& name, runfiles::Run run) {
@@ -26,10 +32,10 @@ std::string Title(const std::string& name, runfiles::Run run) {
 // front run on office: ...".
 std::string Outcome(const std::string& name, runfiles::Run run, const std::string& queue,
                     const std::string& what) {
-    return name +
-           (run == runfiles::Run::Front ? ": neither run was printed: "
-                                        : ": the front run was printed, the back run was not: ") +
-           "the " + RunName(run) + " on " + queue + ": " + what;
+    const char* printed = ": the front run was printed, the back run was not: ";
+    if (run == runfiles::Run::Front) printed = ": neither run was printed: ";
+    if (run == runfiles::Run::Duplex) printed = ": nothing was printed: ";
+    return name + printed + "the " + RunName(run) + " on " + queue + ": " + what;
 }
 
 class Printer {
@@ -148,9 +154,17 @@ void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out,
                 out << "The backs of the earlier print of " << name
                     << " that were still waiting are dropped." << std::endl;
             store.Forget(name);
-            print = session::PrintSession::Begin(std::move(snapshot), args.options.perSide,
-                                                 args.options.paper, args.queue, store);
+            print = session::PrintSession::Begin(std::move(snapshot), args.options, args.duplex,
+                                                 args.queue, store, args.sheet);
+            if (StackOptionsGiven(args))
+                out << name << ": " << StackText(print->snapshot().Open(), args) << std::endl;
             printer.PrintNext(*print, name);
+            if (args.duplex) {
+                out << "The two-sided run is completed: CUPS handed it to the printer, which may "
+                       "still be printing."
+                    << std::endl;
+                return;
+            }
             if (args.runs == Runs::FrontsOnly) {
                 out << "The front run is completed (handed to the printer). Take the printed stack "
                        "out and put it back into the tray as it is, without turning it, then run: "

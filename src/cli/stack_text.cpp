@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include "session.h"
+
 namespace cli {
 namespace {
 
@@ -11,10 +13,6 @@ std::string Sheets(int count) {
 }
 
 }  // namespace
-
-const char* DuplexSides(runfiles::DuplexEdge edge) {
-    return edge == runfiles::DuplexEdge::Long ? "two-sided-long-edge" : "two-sided-short-edge";
-}
 
 std::string StackText(const runfiles::Document& document, const Arguments& args) {
     const runfiles::Stack stack = runfiles::MakeStack(document.PageCount(), args.options);
@@ -33,7 +31,7 @@ std::string StackText(const runfiles::Document& document, const Arguments& args)
         const runfiles::DuplexEdge edge = runfiles::DuplexEdgeOf(document, args.options);
         text << "; print on both sides, turning over the "
              << (edge == runfiles::DuplexEdge::Long ? "long" : "short") << " edge ("
-             << DuplexSides(edge) << ")";
+             << printing::SidesKeyword(session::TwoSided(edge)) << ")";
     }
     return text.str();
 }

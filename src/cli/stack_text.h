@@ -11,7 +11,4 @@ namespace cli {
 // turns, where those were asked for.
 std::string StackText(const runfiles::Document& document, const Arguments& args);
 
-// The `sides` a two-sided printer needs for the duplex run, in IPP's words.
-const char* DuplexSides(runfiles::DuplexEdge edge);
-
 }  // namespace cli

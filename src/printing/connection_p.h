@@ -50,6 +50,9 @@ private:
     Connection::Impl& FImpl;
 };
 
+// The queue's URI on the connection's server, for a request about it.
+std::string PrinterUri(const std::string& printer);
+
 // Makes this thread's libcups give up whenever a server asks for a password.
 void NeverAskForPasswords();
 

@@ -53,13 +53,6 @@ struct QueueState {
     std::string message;
 };
 
-std::string PrinterUri(const std::string& printer) {
-    char uri[HTTP_MAX_URI];
-    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/printers/%s", printer.c_str());
-    return uri;
-}
-
 bool Ended(JobState state) {
     return state == JobState::Completed || state == JobState::Cancelled ||
            state == JobState::Aborted;
@@ -147,12 +140,28 @@ JobStatus Wait(Connection::Impl& impl, int job, std::chrono::milliseconds limit,
 
 }  // namespace
 
+std::string PrinterUri(const std::string& printer) {
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
+                     "/printers/%s", printer.c_str());
+    return uri;
+}
+
+const char* SidesKeyword(Sides sides) {
+    switch (sides) {
+        case Sides::OneSided: break;
+        case Sides::TwoSidedLongEdge: return "two-sided-long-edge";
+        case Sides::TwoSidedShortEdge: return "two-sided-short-edge";
+    }
+    return "one-sided";
+}
+
 int Connection::Submit(const std::string& printer, const Job& job) {
     CallScope scope(*FImpl, printer);
     // Asked first, as libcups's Create-Job reports a missing queue as a missing file.
     QueueOf(*FImpl, PrinterUri(printer));
     cups_option_t* options = nullptr;
-    int count = cupsAddOption("sides", "one-sided", 0, &options);
+    int count = cupsAddOption("sides", SidesKeyword(job.sides), 0, &options);
     count = cupsAddOption("number-up", "1", count, &options);
     if (job.sheetWidth > 0 && job.sheetHeight > 0) {
         std::string media = PwgMediaName(job.sheetWidth, job.sheetHeight);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <string_view>
 
 #include "connection_p.h"
 #include "printers_p.h"
@@ -10,6 +11,27 @@ namespace {
 std::string OptionOf(const cups_dest_t& dest, const char* name) {
     const char* value = cupsGetOption(name, dest.num_options, dest.options);
     return value ? value : "";
+}
+
+bool PrintsTwoSided(Connection::Impl& impl, const std::string& printer) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 PrinterUri(printer).c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "sides-supported");
+    IppPtr answer;
+    try {
+        answer = impl.Ask(request, Failure::NoSuchPrinter);
+    } catch (const Error& error) {
+        // Gone since the list was made: the list stays right without it being asked.
+        if (error.failure() == Failure::NoSuchPrinter) return false;
+        throw;
+    }
+    ipp_attribute_t* sides = ippFindAttribute(answer.get(), "sides-supported", IPP_TAG_KEYWORD);
+    for (int i = 0; sides && i < ippGetCount(sides); ++i)
+        if (std::string_view(ippGetString(sides, i, nullptr)).starts_with("two-sided-"))
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -42,6 +64,7 @@ std::vector<Printer> Connection::Printers() {
         FImpl->ThrowLastError(Failure::Refused);
     std::vector<Printer> printers = QueuesAmong(count, dests);
     cupsFreeDests(count, dests);
+    for (Printer& printer : printers) printer.twoSided = PrintsTwoSided(*FImpl, printer.name);
     return printers;
 }
 

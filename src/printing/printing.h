@@ -80,6 +80,7 @@ struct Printer {
     std::string location;      // printer-location
     std::string makeAndModel;  // printer-make-and-model
     bool isDefault = false;
+    bool twoSided = false;  // its sides-supported offers printing both sides of the paper
 };
 
 enum class JobState { Pending, Held, Processing, Stopped, Cancelled, Aborted, Completed };
@@ -92,12 +93,20 @@ struct JobStatus {
     bool queueStopped = false;         // the job has not ended and its queue is stopped
 };
 
+// How the printer puts the PDF's pages on the paper: one to a side, or each two on the two sides of
+// a sheet, the second as for the sheet turned over its long or its short edge.
+enum class Sides { OneSided, TwoSidedLongEdge, TwoSidedShortEdge };
+
 struct Job {
     std::string title;
     std::string pdf;        // the document's bytes
     double sheetWidth = 0;  // points; with the height, the media asked for (0: the queue's)
     double sheetHeight = 0;
+    Sides sides = Sides::OneSided;
 };
+
+// The IPP keyword of `sides`: "one-sided", "two-sided-long-edge", "two-sided-short-edge".
+const char* SidesKeyword(Sides sides);
 
 // The PWG media name of a sheet given in points, in either orientation: a standard size within a
 // millimetre or so ("iso_a4_210x297mm"), else a custom one ("custom_100x150mm_100x150mm").
@@ -118,11 +127,13 @@ public:
     ~Connection();
 
     // The queues that take jobs, the default first, then by name: not one that rejects jobs,
-    // nor a printer found on the network that has no queue on the server. Throws Error.
+    // nor a printer found on the network that has no queue on the server; each asked whether it
+    // prints both sides. Throws Error.
     std::vector<Printer> Printers();
 
-    // Sends the PDF as one job, one-sided, one page per side, on the sheet's media; returns the
-    // job's id. Throws Error (NoSuchPrinter, NotAccepting, ...).
+    // Sends the PDF as one job, one page per side, on the sheet's media and on the job's sides
+    // whatever the queue's defaults; returns the job's id. Throws Error (NoSuchPrinter,
+    // NotAccepting, ...).
     int Submit(const std::string& printer, const Job& job);
 
     // The job's state now. Throws Error.

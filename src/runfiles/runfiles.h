@@ -8,6 +8,7 @@
 // temporary file in the target folder and are renamed into place once complete, and a failure
 // leaves neither a temporary file nor a changed output. The input is only ever read.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +35,10 @@ struct PaperPath {
 
 // The sheets' paper: the first page's, or a standard size (sheets only).
 enum class Paper { FirstPage, A5, A4, A3, Letter, Legal };
+// "a5", "a4", "a3", "letter", "legal": the names the tool and the kept prints use; FirstPage is "".
+const char* PaperName(Paper paper);
+// The standard paper of such a name, if it is one.
+std::optional<Paper> PaperNamed(const std::string& name);
 
 struct Options {
     int perSide = 2;  // document pages on each side of a sheet: 2, 4 or 8

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "page_size.h"
 #include "session.h"
 
 namespace session {
@@ -21,11 +20,9 @@ printing::JobStatus PrintNextRun(PrintSession& session, printing::Connection& co
         // The file is checked before the sheets are made, and nothing goes out once the caller
         // stopped: a window that closed sends nothing, nor spends a while on sheets first.
         ThrowIfStopped(control.stop);
-        std::string pdf = session.NextRunBytes();
-        const runfiles::PageSize sheet = runfiles::FirstPageSize(pdf);
+        const printing::Job sheets = session.NextRunJob(control.title);
         ThrowIfStopped(control.stop);
-        job = connection.Submit(state.printer,
-                                {control.title, std::move(pdf), sheet.width, sheet.height});
+        job = connection.Submit(state.printer, sheets);
         session.Sent(job);
         if (control.onSent) control.onSent(job);
     }

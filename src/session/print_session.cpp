@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "page_size.h"
 #include "session.h"
 #include "snapshot_digest.h"
 
@@ -20,30 +21,59 @@ std::string State::DocumentName() const {
     return std::filesystem::path(document).filename().string();
 }
 
-runfiles::Options State::Options() const { return {perSide, runfiles::Output::Sheets, paper}; }
+runfiles::Options State::Options() const {
+    return {perSide, runfiles::Output::Sheets, paper, signature, copies, creep, sheetPaper};
+}
+
+printing::Sides TwoSided(runfiles::DuplexEdge edge) {
+    return edge == runfiles::DuplexEdge::Long ? printing::Sides::TwoSidedLongEdge
+                                              : printing::Sides::TwoSidedShortEdge;
+}
 
 PrintSession::PrintSession(Snapshot snapshot, State state, Store store)
     : FSnapshot(std::move(snapshot)), FState(std::move(state)), FStore(std::move(store)) {}
 
-std::shared_ptr<PrintSession> PrintSession::Begin(Snapshot snapshot, int perSide,
-                                                  runfiles::PaperPath paper, std::string printer,
-                                                  Store store, int sheet) {
-    const runfiles::Plan plan = runfiles::MakePlan(snapshot.PageCount(), perSide);
-    if (sheet < 0 || sheet > plan.sheets)
-        throw runfiles::Error(runfiles::Failure::BadOptions, snapshot.Path(),
-                              "has no sheet " + std::to_string(sheet));
+std::shared_ptr<PrintSession> PrintSession::Begin(Snapshot snapshot,
+                                                  const runfiles::Options& options, bool duplex,
+                                                  std::string printer, Store store, int sheet) {
     State state;
     state.document = snapshot.Path();
     state.size = snapshot.Size();
     state.digest = snapshot.Digest();
     state.documentPages = snapshot.PageCount();
-    state.perSide = perSide;
-    state.paper = paper;
+    state.perSide = options.perSide;
+    state.paper = options.paper;
+    state.signature = options.signature;
+    state.copies = options.copies;
+    state.creep = options.creep;
+    state.sheetPaper = options.sheetPaper;
+    state.duplex = duplex;
+    const runfiles::Stack stack = [&] {
+        try {
+            return runfiles::MakeStack(snapshot.PageCount(), state.Options());
+        } catch (const runfiles::Error& error) {
+            throw runfiles::Error(error.failure(), snapshot.Path(), error.what());
+        }
+    }();
+    if (sheet < 0 || sheet > stack.sheets)
+        throw runfiles::Error(runfiles::Failure::BadOptions, snapshot.Path(),
+                              "has no sheet " + std::to_string(sheet));
     state.sheet = sheet;
-    state.sheets = sheet == 0 ? plan.sheets : 1;
+    state.sheets = sheet == 0 ? stack.sheets : 1;
     state.printer = std::move(printer);
+    // The sheets are made once before anything is sent, so that options the cells cannot take
+    // (a creep too large for them) are refused here, not halfway through the print.
+    if (options.creep != 0)
+        runfiles::RunBytes(snapshot.Open(), state.Options(), runfiles::Run::Front, 1);
     return std::shared_ptr<PrintSession>(
         new PrintSession(std::move(snapshot), std::move(state), std::move(store)));
+}
+
+std::shared_ptr<PrintSession> PrintSession::Begin(Snapshot snapshot, int perSide,
+                                                  runfiles::PaperPath paper, std::string printer,
+                                                  Store store, int sheet) {
+    return Begin(std::move(snapshot), {perSide, runfiles::Output::Sheets, paper}, false,
+                 std::move(printer), std::move(store), sheet);
 }
 
 std::shared_ptr<PrintSession> PrintSession::Resume(const State& saved, Store store) {
@@ -65,10 +95,19 @@ State PrintSession::state() const {
     return FState;
 }
 
-std::string PrintSession::NextRunBytes() const {
+printing::Job PrintSession::NextRunJob(std::string title) const {
     FSnapshot.CheckUnchanged();
     const State state = this->state();
-    return runfiles::RunBytes(FSnapshot.Open(), state.Options(), state.NextRun(), state.sheet);
+    const runfiles::Document document = FSnapshot.Open();
+    printing::Job job;
+    job.title = std::move(title);
+    job.pdf = runfiles::RunBytes(document, state.Options(), state.NextRun(), state.sheet);
+    const runfiles::PageSize sheet = runfiles::FirstPageSize(job.pdf);
+    job.sheetWidth = sheet.width;
+    job.sheetHeight = sheet.height;
+    if (state.NextRun() == runfiles::Run::Duplex)
+        job.sides = TwoSided(runfiles::DuplexEdgeOf(document, state.Options()));
+    return job;
 }
 
 void PrintSession::SaveLocked() {
@@ -81,21 +120,21 @@ void PrintSession::SaveLocked() {
 
 void PrintSession::Sent(int job) {
     std::lock_guard lock(FMutex);
-    FState.step = FState.NextRun() == runfiles::Run::Front ? Step::FrontsSent : Step::BacksSent;
+    FState.step = FState.FirstRun() ? Step::FrontsSent : Step::BacksSent;
     FState.job = job;
     SaveLocked();
 }
 
 void PrintSession::Completed() {
     std::lock_guard lock(FMutex);
-    FState.step = FState.NextRun() == runfiles::Run::Front ? Step::Backs : Step::Done;
+    FState.step = FState.FirstRun() && !FState.duplex ? Step::Backs : Step::Done;
     FState.job = 0;
     SaveLocked();
 }
 
 void PrintSession::Failed() {
     std::lock_guard lock(FMutex);
-    FState.step = FState.NextRun() == runfiles::Run::Front ? Step::Fronts : Step::Backs;
+    FState.step = FState.FirstRun() ? Step::Fronts : Step::Backs;
     FState.job = 0;
     SaveLocked();
 }

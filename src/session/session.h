@@ -89,16 +89,25 @@ struct State {
     int documentPages = 0;
     int perSide = 2;
     runfiles::PaperPath paper;
-    int sheet = 0;   // 0: the whole booklet; 1..S: that one sheet, printed again
-    int sheets = 0;  // sheets in the stack: the booklet's, or 1 for one sheet
+    // The stack beyond one booklet, as runfiles::Options has it.
+    int signature = 0;
+    int copies = 1;
+    double creep = 0;
+    runfiles::Paper sheetPaper = runfiles::Paper::FirstPage;
+    // Both sides of each sheet in one two-sided job: no backs run, no stack to put back.
+    bool duplex = false;
+    int sheet = 0;   // 0: the whole stack; 1..S: that one sheet, printed again
+    int sheets = 0;  // sheets in the stack: every copy's, or 1 for one sheet
     std::string printer;
     Step step = Step::Fronts;
     int job = 0;               // the job with the server while a run is sent, else 0
     std::int64_t updated = 0;  // when the last step was saved, seconds since 1970
 
+    // The first (or only) run is next or out.
+    bool FirstRun() const { return step == Step::Fronts || step == Step::FrontsSent; }
     runfiles::Run NextRun() const {
-        return step == Step::Fronts || step == Step::FrontsSent ? runfiles::Run::Front
-                                                                : runfiles::Run::Back;
+        if (!FirstRun()) return runfiles::Run::Back;
+        return duplex ? runfiles::Run::Duplex : runfiles::Run::Front;
     }
     // The fronts are out (or on their way) and the backs are not: a stack waits in a tray.
     bool BacksPending() const { return step == Step::Backs || step == Step::BacksSent; }
@@ -137,8 +146,14 @@ std::string DefaultStateFolder();
 // methods may be called from several threads (the window reads the state while a worker prints).
 class PrintSession {
 public:
-    // A new print of the whole booklet (sheet 0) or of one sheet; nothing is saved until a job
-    // is sent. Throws runfiles::Error(BadOptions) for a sheet outside the booklet.
+    // A new print of the whole stack (sheet 0) or of one sheet, on sheets made with `options`
+    // (their output is taken as Sheets); nothing is saved until a job is sent. Throws
+    // runfiles::Error(BadOptions) for options the document does not take (a signature longer
+    // than the booklet, ...) or a sheet outside the stack.
+    static std::shared_ptr<PrintSession> Begin(Snapshot snapshot, const runfiles::Options& options,
+                                               bool duplex, std::string printer, Store store,
+                                               int sheet = 0);
+    // One booklet, one copy, printed one side at a time.
     static std::shared_ptr<PrintSession> Begin(Snapshot snapshot, int perSide,
                                                runfiles::PaperPath paper, std::string printer,
                                                Store store, int sheet = 0);
@@ -150,9 +165,11 @@ public:
     const Snapshot& snapshot() const { return FSnapshot; }
     const Store& store() const { return FStore; }
 
-    // The next run's sheets from the snapshot, once the file is checked unchanged. Throws Error
-    // (Changed) or runfiles::Error.
-    std::string NextRunBytes() const;
+    // The next run's job from the snapshot, once the file is checked unchanged: its sheets, their
+    // paper, and for a two-sided print the edge that makes the booklet come out right. Throws
+    // Error(Changed) or runfiles::Error.
+    printing::Job NextRunJob(std::string title) const;
+    std::string NextRunBytes() const { return NextRunJob({}).pdf; }
 
     // The steps, each saved at once (Error(StateFolder) when it cannot be; the step is taken all
     // the same). The next run's job was taken by the server:
@@ -173,6 +190,9 @@ private:
     State FState;
     Store FStore;
 };
+
+// The `sides` of a two-sided job whose sheets need turning over that edge.
+printing::Sides TwoSided(runfiles::DuplexEdge edge);
 
 // How PrintNextRun reports and may be stopped.
 struct RunControl {

@@ -72,6 +72,13 @@ std::optional<Number> NumberOf(const std::string& text) {
     return value;
 }
 
+// Shortest text that reads back as the same double: the sheets are made again from it.
+std::string CreepText(double creep) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, creep);
+    return error == std::errc() ? std::string(text, end) : "0";
+}
+
 }  // namespace
 
 std::string StateText(const State& state) {
@@ -84,6 +91,11 @@ std::string StateText(const State& state) {
         << "per-side=" << state.perSide << "\n"
         << "reverse-backs=" << (state.paper.reverseBacks ? 1 : 0) << "\n"
         << "turn-backs=" << (state.paper.turnBacks ? 1 : 0) << "\n"
+        << "signature=" << state.signature << "\n"
+        << "copies=" << state.copies << "\n"
+        << "creep=" << CreepText(state.creep) << "\n"
+        << "paper=" << runfiles::PaperName(state.sheetPaper) << "\n"
+        << "duplex=" << (state.duplex ? 1 : 0) << "\n"
         << "sheet=" << state.sheet << "\n"
         << "sheets=" << state.sheets << "\n"
         << "printer=" << Escape(state.printer) << "\n"
@@ -126,11 +138,25 @@ std::optional<State> ParseState(const std::string& text) {
         !number("sheet", state.sheet) || !number("sheets", state.sheets) ||
         !number("job", state.job) || !number("updated", state.updated))
         return std::nullopt;
+    // The stack's shape came later than the rest: a print kept before it is one booklet.
+    int duplex = 0;
+    std::optional<runfiles::Paper> sheetPaper = runfiles::Paper::FirstPage;
+    if (auto paper = text_of("paper"); paper && !paper->empty())
+        sheetPaper = runfiles::PaperNamed(*paper);
+    if ((values.contains("signature") && !number("signature", state.signature)) ||
+        (values.contains("copies") && !number("copies", state.copies)) ||
+        (values.contains("creep") && !number("creep", state.creep)) ||
+        (values.contains("duplex") && !number("duplex", duplex)) || !sheetPaper ||
+        state.signature < 0 || state.copies < 1 || !(state.creep >= 0 && state.creep <= 1) ||
+        duplex < 0 || duplex > 1)
+        return std::nullopt;
+    state.sheetPaper = *sheetPaper;
+    state.duplex = duplex == 1;
     auto parsedStep = StepNamed(*step);
     if (!parsedStep || document->empty() || document->front() != '/' ||
         (state.perSide != 2 && state.perSide != 4 && state.perSide != 8) || reverse < 0 ||
         reverse > 1 || turn < 0 || turn > 1 || state.sheets < 1 || state.documentPages < 1 ||
-        state.sheet < 0 || state.sheet > state.documentPages || state.job < 0)
+        state.sheet < 0 || state.sheet > state.documentPages * state.copies || state.job < 0)
         return std::nullopt;
     state.document = *document;
     state.digest = *digest;

@@ -5,7 +5,8 @@
 # in between, read back from what reached the "printer"; a queue that does not exist; a cancelled
 # front or back job; input closed before Enter; the test booklet; --fronts-only then --backs-only,
 # also with the file replaced in between; a stopped job cancelled, or not when the server refuses;
-# a queue that asks for a password, with and without a terminal.
+# a queue that asks for a password, with and without a terminal; the stack options, kept from the
+# fronts to the backs, and a two-sided job naming its edge.
 # Usage: with_private_cups.sh plain held disabled nocancel password -- print_test.sh BOOKLET-RUNS
 set -euo pipefail
 tool=${1:?usage: print_test.sh BOOKLET-RUNS}
@@ -175,6 +176,65 @@ expect "replaced file: nothing printed" "$(md5sum <"$printed/plain.pdf")" "$fron
 expect "replaced file: no job queued" "$(lpstat -o 2>/dev/null | wc -l)" 0
 make_pdf "$work/doc/report.pdf" 8
 input_before=$(folder_state "$work/doc")
+
+# The stack options: the job's bytes (as the server spooled them) are the written files' own, its
+# media the paper asked for, and a two-sided job names the edge the sheets' layout needs.
+spooled() { cat "$PRIVATE_CUPS_DIR/spool/d$(printf '%05d' "$1")-001"; }
+job_of() { grep -o 'job [0-9]*' "$work/tool.out" | tail -n1 | awk '{ print $2 }'; }
+# job_option JOB NAME: the value the server handed the job's filters for option NAME.
+job_option() {
+  grep -o "\[Job $1\] argv\[5\]=\"[^\"]*" "$PRIVATE_CUPS_DIR/log/error_log" | head -n1 |
+    sed 's/.*argv\[5\]="//' | tr ' ' '\n' | sed -n "s/^$2=//p"
+}
+# written NAME ARGS...: the tool's own files for ARGS, in $work/NAME.
+written() {
+  local name=$1
+  shift
+  rm -rf "${work:?}/$name"
+  mkdir "$work/$name"
+  "$tool" "$@" --output-dir "$work/$name" "$work/doc/report.pdf" >/dev/null
+}
+stack=(--signature 1 --copies 2 --paper a3 --creep 0.1)
+written stack --sheets "${stack[@]}"
+rm -f "$printed"/*.pdf
+run_tool --print plain --fronts-only "${stack[@]}" "$work/doc/report.pdf"
+expect "stack, fronts: exit status" "$status" 0
+expect_match "stack, fronts: says the stack" "$(grep '^/' "$work/tool.out")" \
+  'report\.pdf: 8 pages \(0 blank at the end\), 2 sheets in 2 signatures of 1 sheet, 2 copies: 4 sheets$'
+job=$(job_of)
+if spooled "$job" | cmp -s - "$work/stack/report.front.pdf"; then ok; else not_ok "stack, fronts: other bytes than the written fronts"; fi
+expect "stack, fronts: the paper" "$(job_option "$job" media)" iso_a3_297x420mm
+expect "stack, fronts: one-sided" "$(job_option "$job" sides)" one-sided
+expect "stack, fronts: printed" "$(page_numbers "$printed/plain.pdf")" "$(page_numbers "$work/stack/report.front.pdf")"
+# The backs from another shell, given no options: the kept print's stack.
+run_tool --print plain --backs-only "$work/doc/report.pdf"
+expect "stack, backs: exit status" "$status" 0
+job=$(job_of)
+if spooled "$job" | cmp -s - "$work/stack/report.back.pdf"; then ok; else not_ok "stack, backs: other bytes than the written backs"; fi
+expect "stack, backs: the paper" "$(job_option "$job" media)" iso_a3_297x420mm
+
+# Two-sided: one job, no prompt, nothing kept; the edge for each layout, also for one sheet.
+for c in "2 short-edge" "4 long-edge" "8 short-edge" "2 short-edge --copies 2 --sheet 3"; do
+  read -r per_side edge more <<<"$c"
+  # shellcheck disable=SC2086
+  set -- --per-side "$per_side" --duplex $more
+  written duplex --sheets "$@"
+  rm -f "$printed"/*.pdf
+  run_tool --print plain "$@" "$work/doc/report.pdf"
+  expect "duplex $c: exit status" "$status" 0
+  expect "duplex $c: stderr" "$err" ""
+  expect "duplex $c: one job" "$(grep -c 'job [0-9]' "$work/tool.out")" 1
+  expect "duplex $c: no stack to put back" "$(grep -c 'without turning it' "$work/tool.out")" 0
+  expect_match "duplex $c: says it completed" "$(tail -n1 "$work/tool.out")" '^The two-sided run is completed'
+  job=$(job_of)
+  expect "duplex $c: sides" "$(job_option "$job" sides)" "two-sided-$edge"
+  # The driver's own word for it: a short edge turn is a tumble.
+  duplex=DuplexNoTumble
+  [ "$edge" = long-edge ] || duplex=DuplexTumble
+  expect "duplex $c: the printer's duplex" "$(job_option "$job" Duplex)" "$duplex"
+  if spooled "$job" | cmp -s - "$work/duplex/"*.duplex.pdf; then ok; else not_ok "duplex $c: other bytes than the written file"; fi
+  expect "duplex $c: nothing kept" "$(find "$XDG_DATA_HOME" -name '*.session' | wc -l)" 0
+done
 
 # A job left stopped on a disabled queue: cancelled, and said so once the server has; where the
 # server refuses the cancel, the job stays and the line says that instead.

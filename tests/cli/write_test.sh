@@ -19,6 +19,9 @@ cd "$work"
 mkdir in out
 make_pdf in/report.pdf 8
 make_pdf in/three.pdf 3
+make_pdf in/thick.pdf 160
+# A print refused before anything is sent keeps nothing in the user's own folder either.
+export XDG_DATA_HOME=$work/data
 qpdf --empty in/empty.pdf
 qpdf --encrypt secret secret 256 -- in/report.pdf in/locked.pdf
 printf '%%PDF-1.4\nthis is no PDF body at all\n' >in/damaged.pdf
@@ -67,6 +70,13 @@ fails no-output-folder 1 'out/none/report\.front\.pdf: the folder out/none does 
   --output-dir out/none in/report.pdf
 fails output-not-writable 1 ".*report\.front\.pdf: the folder $unwritable cannot be written" \
   --output-dir "$unwritable" in/report.pdf
+fails output-dir-a-file 1 'in/notes\.pdf/report\.front\.pdf: in/notes\.pdf is not a folder' \
+  --output-dir in/notes.pdf in/report.pdf
+fails output-dir-proc 1 '/proc/report\.front\.pdf: the folder /proc cannot be written' \
+  --output-dir /proc in/report.pdf
+# A name holding a newline or an escape is quoted, so that the message stays one line.
+fails control-bytes-name 1 '"in/two\\nlines\\x1b\.pdf": no such file' \
+  --output-dir out "$(printf 'in/two\nlines\033.pdf')"
 
 usage=".*; try 'booklet-runs --help'$"
 fails unknown-option 2 "unknown option '--frobnicate'$usage" --frobnicate in/report.pdf
@@ -93,8 +103,22 @@ fails duplex-with-paper-path 2 "--duplex prints both sides at once: --reverse-ba
   --sheets --duplex --turn-backs in/report.pdf
 fails signature-too-large 1 'in/report\.pdf: a signature of 3 sheets does not fit a booklet of 2 sheets$' \
   --signature 3 --output-dir out in/report.pdf
-fails print-with-stack-options 2 "--print prints one booklet as the file makes it: .*go with written files$usage" \
-  --print queue --signature 2 in/report.pdf
+fails print-duplex-fronts-only 2 "--duplex prints both sides in one job: no --fronts-only or --backs-only$usage" \
+  --print queue --duplex --fronts-only in/report.pdf
+fails print-backs-only-stack 2 "--backs-only prints the backs as the fronts were made: no --signature.*$usage" \
+  --print queue --backs-only --copies 2 in/report.pdf
+fails print-test-booklet-stack 2 "--test-booklet prints a small booklet of its own: no --signature.*$usage" \
+  --print queue --test-booklet --signature 1
+fails print-signature-too-large 1 '.*in/report\.pdf: a signature of 3 sheets does not fit a booklet of 2 sheets$' \
+  --print queue --signature 3 in/report.pdf
+fails print-creep-too-large 1 '.*in/thick\.pdf: a creep of 1\.0 mm moves the innermost of 40 leaves by 39\.0 mm.*; choose smaller signatures$' \
+  --print queue --per-side 8 --creep 1 in/thick.pdf
+fails print-sheet-beyond-the-stack 1 '.*in/report\.pdf: has no sheet 5$' \
+  --print queue --copies 2 --sheet 5 in/report.pdf
+fails print-copies-0 2 "--copies takes a number of copies from 1, not '0'$usage" \
+  --print queue --copies 0 in/report.pdf
+fails print-unknown-paper 2 "--paper takes a5, a4, a3, letter or legal, not 'b5'$usage" \
+  --print queue --paper b5 in/report.pdf
 fails sheet-beyond-the-stack 1 'in/report\.pdf: there is no sheet 5, only 1 to 4$' \
   --copies 2 --sheet 5 --output-dir out in/report.pdf
 

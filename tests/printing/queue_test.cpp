@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -70,6 +71,31 @@ TEST_F(PrivateServer, ListsTheDefaultFirstThenByName) {
     for (const printing::Printer& printer : FConnection->Printers())
         EXPECT_NE(printer.name, "rejecting");
     ASSERT_EQ(RunProgram({"cupsaccept", "rejecting"}), 0);
+}
+
+// A printer says whether it prints both sides: its driver offers duplex, or not.
+TEST_F(PrivateServer, SaysWhichPrintersPrintBothSides) {
+    // alpha's own driver without its duplex option.
+    std::string ppd = printing_test::ReadFile(printing_test::PrivateCupsDir() + "/ppd/alpha.ppd");
+    ASSERT_NE(ppd.find("*Duplex"), std::string::npos) << "the generic PDF printer prints both sides";
+    std::string oneSided;
+    for (std::size_t start = 0, end; start < ppd.size(); start = end + 1) {
+        end = std::min(ppd.find('\n', start), ppd.size());
+        const std::string line = ppd.substr(start, end - start);
+        if (line.find("Duplex") == std::string::npos) oneSided += line + "\n";
+    }
+    const std::string ppdPath = printing_test::PrivateCupsDir() + "/onesided.ppd";
+    std::ofstream(ppdPath) << oneSided;
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "onesided", "-E", "-v", "file:///dev/null", "-P",
+                          ppdPath}),
+              0);
+    std::vector<std::pair<std::string, bool>> seen;
+    for (const printing::Printer& printer : FConnection->Printers())
+        if (printer.name == "alpha" || printer.name == "onesided")
+            seen.emplace_back(printer.name, printer.twoSided);
+    EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"alpha", true},
+                                                                {"onesided", false}}));
+    ASSERT_EQ(RunProgram({"lpadmin", "-x", "onesided"}), 0);
 }
 
 TEST_F(PrivateServer, AJobIsFollowedToCompletionAndPrintsItsPagesInOrderOnItsSheet) {
@@ -221,6 +247,22 @@ TEST_F(PrivateServer, AJobPrintsOnePagePerSideOnOneSideWhateverTheQueuesDefaults
     const std::string options = printing_test::JobOptions(job);
     EXPECT_NE(options.find(" sides=one-sided "), std::string::npos) << options;
     EXPECT_NE(options.find(" number-up=1 "), std::string::npos) << options;
+}
+
+// A two-sided job asks for the edge it names, whatever the queue's default.
+TEST_F(PrivateServer, ATwoSidedJobNamesItsEdge) {
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "twosided", "-o", "sides-default=one-sided"}), 0);
+    for (const auto& [sides, keyword] :
+         {std::pair{printing::Sides::TwoSidedLongEdge, "two-sided-long-edge"},
+          std::pair{printing::Sides::TwoSidedShortEdge, "two-sided-short-edge"}}) {
+        printing::Job job = TwoPages();
+        job.sides = sides;
+        const int id = FConnection->Submit("twosided", job);
+        FConnection->WaitUntilDone(id, JobLimit);
+        const std::string options = printing_test::JobOptions(id);
+        EXPECT_NE(options.find(std::string(" sides=") + keyword + " "), std::string::npos)
+            << options;
+    }
 }
 
 // A queue that asks for a password asks the connection's prompt, on the calling thread, for that

@@ -92,6 +92,61 @@ TEST_F(Steps, ASavedSessionResumesWithTheSameSheets) {
     EXPECT_EQ(resumed->NextRunBytes(), backs);
 }
 
+// The stack chosen for the fronts is the one the backs are made of, after a restart too.
+TEST_F(Steps, TheStackGoesFromTheFrontsToTheResumedBacks) {
+    runfiles::Options options{2, runfiles::Output::Pages, {true, false}, 1, 2, 0.2,
+                              runfiles::Paper::A3};
+    auto print = session::PrintSession::Begin(session::Snapshot::Take(FPath), options, false,
+                                              "office", FStore);
+    EXPECT_EQ(print->state().sheets, 6);  // 10 pages in signatures of 1 sheet, 2 copies
+    print->Sent(1);
+    print->Completed();
+    auto resumed = session::PrintSession::Resume(*FStore.Find(FPath), FStore);
+    options.output = runfiles::Output::Sheets;
+    EXPECT_TRUE(resumed->NextRunBytes() ==
+                runfiles::RunBytes(runfiles::Document::Open(FPath), options, runfiles::Run::Back))
+        << "the backs of another stack";
+    EXPECT_EQ(resumed->NextRunJob("t").sides, printing::Sides::OneSided);
+    EXPECT_THROW(session::PrintSession::Begin(session::Snapshot::Take(FPath), options, false,
+                                              "office", FStore, 7),
+                 runfiles::Error)
+        << "sheet 7 of a stack of 6";
+    options.signature = 4;
+    EXPECT_THROW(session::PrintSession::Begin(session::Snapshot::Take(FPath), options, false,
+                                              "office", FStore),
+                 runfiles::Error)
+        << "a signature longer than the booklet of 3 sheets";
+}
+
+// Both sides in one job: one run, nothing left to put back or to resume.
+TEST_F(Steps, ATwoSidedPrintIsOneRun) {
+    struct Case {
+        int perSide;
+        printing::Sides sides;
+    };
+    for (const Case& c : {Case{2, printing::Sides::TwoSidedShortEdge},
+                          Case{4, printing::Sides::TwoSidedLongEdge}}) {
+        SCOPED_TRACE(c.perSide);
+        runfiles::Options options;
+        options.perSide = c.perSide;
+        options.output = runfiles::Output::Sheets;
+        auto print = session::PrintSession::Begin(session::Snapshot::Take(FPath), options, true,
+                                                  "office", FStore);
+        EXPECT_EQ(print->state().NextRun(), runfiles::Run::Duplex);
+        const printing::Job job = print->NextRunJob("t");
+        EXPECT_EQ(job.sides, c.sides);
+        EXPECT_TRUE(job.pdf == runfiles::RunBytes(runfiles::Document::Open(FPath), options,
+                                                  runfiles::Run::Duplex))
+            << "other sheets than the library's";
+        print->Sent(5);
+        EXPECT_EQ(SavedStep(), Step::FrontsSent) << "a job on its way is followed after a restart";
+        EXPECT_TRUE(FStore.Find(FPath)->duplex);
+        print->Completed();
+        EXPECT_EQ(print->state().step, Step::Done);
+        EXPECT_TRUE(FStore.Saved().empty());
+    }
+}
+
 TEST_F(Steps, AChangedFileIsNeitherResumedNorPrinted) {
     auto print = Begin();
     print->Sent(1);

@@ -21,6 +21,10 @@ session::State Sample(const std::string& document, std::int64_t updated) {
     state.documentPages = 13;
     state.perSide = 4;
     state.paper = {true, false};
+    state.signature = 2;
+    state.copies = 3;
+    state.creep = 0.1;
+    state.sheetPaper = runfiles::Paper::Letter;
     state.sheets = 2;
     state.printer = "Office %1 laser";
     state.step = session::Step::BacksSent;
@@ -44,6 +48,11 @@ void ExpectSame(const session::State& a, const session::State& b) {
     EXPECT_EQ(a.perSide, b.perSide);
     EXPECT_EQ(a.paper.reverseBacks, b.paper.reverseBacks);
     EXPECT_EQ(a.paper.turnBacks, b.paper.turnBacks);
+    EXPECT_EQ(a.signature, b.signature);
+    EXPECT_EQ(a.copies, b.copies);
+    EXPECT_EQ(a.creep, b.creep) << "the sheets are made again from it: exactly the same";
+    EXPECT_EQ(a.sheetPaper, b.sheetPaper);
+    EXPECT_EQ(a.duplex, b.duplex);
     EXPECT_EQ(a.sheet, b.sheet);
     EXPECT_EQ(a.sheets, b.sheets);
     EXPECT_EQ(a.printer, b.printer);
@@ -117,6 +126,11 @@ TEST(Store, PassesOverFilesItCannotRead) {
         {"an unknown step", with("step=backs-sent", "step=halfway")},
         {"a number with junk", with("job=42", "job=42x")},
         {"a bad escape", with("%251", "%ZZ1")},
+        {"an unknown paper", with("paper=letter", "paper=b5")},
+        {"no copies", with("copies=3", "copies=0")},
+        {"a creep above 1 mm", with("creep=0.1", "creep=1.5")},
+        {"a negative signature", with("signature=2", "signature=-2")},
+        {"duplex 2", with("duplex=0", "duplex=2")},
     };
     int n = 0;
     for (const auto& [name, text] : damaged)
@@ -124,6 +138,30 @@ TEST(Store, PassesOverFilesItCannotRead) {
     std::vector<session::State> saved = store.Saved();
     ASSERT_EQ(saved.size(), 1u) << "a damaged file was read";
     EXPECT_EQ(saved[0].document, "/home/u/good.pdf");
+}
+
+// A print kept before the stack options were saved with it is one booklet, printed one side at
+// a time: its backs can still be printed.
+TEST(Store, AFileWithoutTheStackReadsAsOneBooklet) {
+    TempFolder temp;
+    const session::Store store(temp.path());
+    store.Save(Sample("/home/u/old.pdf", 1));
+    const std::string path = temp / Names(temp.path())[0];
+    std::string text = session_test::ReadText(path);
+    for (const char* key : {"signature=", "copies=", "creep=", "paper=", "duplex="}) {
+        const std::size_t at = text.find(std::string("\n") + key);
+        ASSERT_NE(at, std::string::npos) << key;
+        text.erase(at, text.find('\n', at + 1) - at);
+    }
+    WriteFile(path, text);
+    const std::optional<session::State> state = store.Find("/home/u/old.pdf");
+    ASSERT_TRUE(state) << text;
+    EXPECT_EQ(state->signature, 0);
+    EXPECT_EQ(state->copies, 1);
+    EXPECT_EQ(state->creep, 0);
+    EXPECT_EQ(state->sheetPaper, runfiles::Paper::FirstPage);
+    EXPECT_FALSE(state->duplex);
+    EXPECT_EQ(state->step, session::Step::BacksSent);
 }
 
 TEST(Store, SavingWhereNoFolderCanBeMadeFailsWithTheFolder) {

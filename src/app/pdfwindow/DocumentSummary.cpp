@@ -25,7 +25,9 @@ DocumentSummary::DocumentSummary(const OpenedPdf& pdf, QWidget* parent)
     form->setContentsMargins(0, 0, 0, 0);
     m_file = AddRow(form, "Файл:", "file");
     m_pages = AddRow(form, "Страниц в документе:", "pages");
-    m_perSide = AddRow(form, "Страниц на стороне листа:", "perSide");
+    // The main window's name for the same setting, so that the two are seen as one.
+    m_perSide = AddRow(form, "Число страниц на листе (на каждой стороне):", "perSide");
+    m_perSide->setToolTip(QString::fromUtf8("Задаётся в главном окне"));
     m_sheets = AddRow(form, "Листов бумаги:", "sheets");
     connect(&pdf, &OpenedPdf::changed, this, &DocumentSummary::refresh);
     refresh();

@@ -64,7 +64,8 @@ void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* s
 
 void PdfWindow::showOpening(const QString& path, const QString& name) {
     showProblem({});
-    setWindowTitle(QString::fromUtf8("%1 — документ PDF").arg(name));
+    m_name = name;
+    setWindowTitle(QString::fromUtf8("%1 — читается…").arg(name));
     m_pdf.startOpening(path);
     show();
     raise();
@@ -190,6 +191,9 @@ void PdfWindow::finishOpening(const QString& path, ReadDocument read,
     m_pdf.finishOpening(std::move(read.snapshot), std::move(read.document));
     showProblem(read.failure);
     const int pages = m_pdf.pageCount();
+    // The title names what the file turned out to be, not what it was hoped to be.
+    setWindowTitle(QString::fromUtf8(pages > 0 ? "%1 — документ PDF" : "%1 — не открыт")
+                       .arg(m_name));
     if (opened) opened(pages);
     emit documentOpened(pages);
 }

@@ -58,6 +58,7 @@ private:
     void showProblem(const QString& text);
 
     OpenedPdf m_pdf;
+    QString m_name;  // the document's name in the title
     QLabel* m_problem;
     PrintedDocument* m_printed;
     SheetPreview* m_preview;

@@ -25,11 +25,11 @@ const char* PrinterKey = "printing/printer";
 const char* ReverseKey = "printing/reverseBacks";
 const char* TurnKey = "printing/turnBacks";
 
-QString RunLabel(const RunRequest& request) {
-    QString label =
-        QString::fromUtf8(request.run == runfiles::Run::Front ? "Лицевые стороны" : "Обороты");
-    if (request.sheet > 0) label += QString::fromUtf8(" листа %1").arg(request.sheet);
-    return label;
+QString RunLabel(const RunRequest& request) { return ::RunLabel(request.run, request.sheet); }
+
+QString Agreed(const RunRequest& request, const char* many, const char* feminine,
+               const char* masculine) {
+    return ::RunAgreed(request.run, request.sheet, many, feminine, masculine);
 }
 
 // The test booklet is two sheets whatever the pages per side.
@@ -336,11 +336,11 @@ void PrintSection::noteSettingsOfThePrint() {
         m_note->hide();
         return;
     }
-    m_note->setText(QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: по %2 "
-                                      "страницы на стороне листа, с тем же путём бумаги. Новые "
+    m_note->setText(QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: %2 "
+                                      "на стороне листа, с тем же путём бумаги. Новые "
                                       "настройки подействуют на следующую печать.")
-                        .arg(QString::fromStdString(state.DocumentName()))
-                        .arg(state.perSide));
+                        .arg(QString::fromStdString(state.DocumentName()),
+                             PagesEach(state.perSide)));
     m_note->show();
 }
 
@@ -421,8 +421,10 @@ void PrintSection::start(const RunRequest& given) {
     m_cancelledJob = 0;
     m_cancelling = false;
     m_instruction->hide();
-    m_status->setText(QString::fromUtf8("%1: отправляются на «%2»…")
-                          .arg(RunLabel(request), QString::fromStdString(request.printer)));
+    m_status->setText(QString::fromUtf8("%1: %2 на «%3»…")
+                          .arg(RunLabel(request),
+                               Agreed(request, "отправляются", "отправляется", "отправляется"),
+                               QString::fromStdString(request.printer)));
     refresh();
     m_follower.start([this, request](const WorkerLink& link) {
         const PrintOutcome outcome = PrintAndFollow(
@@ -477,6 +479,9 @@ void PrintSection::ended(const PrintOutcome& outcome) {
     m_busy = false;
     m_cancelling = false;
     const QString label = RunLabel(m_running);
+    const QString notPrinted =
+        Agreed(m_running, "не напечатаны", "не напечатана", "не напечатан");
+    const QString handed = Agreed(m_running, "переданы", "передана", "передан");
     const bool cancelledByUs = m_cancelledJob != 0 && outcome.printError &&
                                outcome.printError->failure() == printing::Failure::Cancelled;
     // Where the print stands now, as its session says; the test booklet has none.
@@ -486,8 +491,8 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         // Backs of another file would waste the stack: the print is over.
         m_running.session.reset();
         dropBacks();
-        m_status->setText(QString::fromUtf8("%1 не напечатаны. %2")
-                              .arg(label, SessionFailureText(*outcome.sessionError)));
+        m_status->setText(QString::fromUtf8("%1 %2. %3")
+                              .arg(label, notPrinted, SessionFailureText(*outcome.sessionError)));
     } else if (!outcome.ok()) {
         m_failed = m_running;
         // The fronts go again from the start; failed backs wait for the backs again; a run the
@@ -506,23 +511,24 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         m_status->setText(cancelledByUs ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
                                               .arg(label)
                                               .arg(m_cancelledJob)
-                                        : QString::fromUtf8("%1 не напечатаны%2. %3")
-                                              .arg(label, attempt, PrintFailureText(outcome)));
+                                        : QString::fromUtf8("%1 %2%3. %4")
+                                              .arg(label, notPrinted, attempt,
+                                                   PrintFailureText(outcome)));
     } else if (m_running.run == runfiles::Run::Front) {
         m_stage = Stage::AwaitingBacks;
         m_instructionText->setText(
             PutBackInstruction(QString::fromStdString(m_running.title), m_running.sheets));
         m_instruction->show();
         m_status->setText(
-            QString::fromUtf8("%1 переданы принтеру. Сервер печати говорит «выполнено», когда "
+            QString::fromUtf8("%1 %2 принтеру. Сервер печати говорит «выполнено», когда "
                               "отдал задание принтеру, а не когда вышла бумага.")
-                .arg(label));
+                .arg(label, handed));
     } else {
         m_stage = Stage::Idle;
         m_print.reset();
-        m_status->setText(QString::fromUtf8("%1 переданы принтеру; печать окончена, когда выйдет "
+        m_status->setText(QString::fromUtf8("%1 %2 принтеру; печать закончится, когда выйдет "
                                             "последний лист.")
-                              .arg(label));
+                              .arg(label, handed));
     }
     noteSettingsOfThePrint();
     refresh();

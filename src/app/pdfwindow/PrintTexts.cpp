@@ -54,16 +54,44 @@ QString PrintFailureText(const PrintOutcome& outcome) {
         return QString::fromUtf8("Печать не удалась: %1").arg(outcome.unexpected);
     QString text = QString::fromUtf8(Sentence(outcome.printError->failure()));
     const std::string& detail = outcome.printError->detail();
-    if (!detail.empty())
-        text += QString::fromUtf8(" Ответ сервера печати: %1").arg(QString::fromStdString(detail));
+    if (detail.empty()) return text;
+    text += QString::fromUtf8(" Ответ сервера печати: %1").arg(QString::fromStdString(detail));
+    // The server's words close as a sentence of ours does, unless they close themselves.
+    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')) &&
+        !text.endsWith(QLatin1Char('?')))
+        text += QLatin1Char('.');
     return text;
 }
 
+QString CountWord(int count, const char* one, const char* few, const char* many) {
+    const int tens = count % 100, ones = count % 10;
+    const char* word = (tens >= 11 && tens <= 14) ? many
+                       : ones == 1                ? one
+                       : (ones >= 2 && ones <= 4) ? few
+                                                  : many;
+    return QString::fromUtf8(word);
+}
+
 QString SheetCount(int sheets) {
-    const int tens = sheets % 100, ones = sheets % 10;
-    const char* word = (tens >= 11 && tens <= 14) ? "листов"
-                       : ones == 1                ? "лист"
-                       : (ones >= 2 && ones <= 4) ? "листа"
-                                                  : "листов";
-    return QString::fromUtf8("%1 %2").arg(sheets).arg(QString::fromUtf8(word));
+    return QString::fromUtf8("%1 %2").arg(sheets).arg(CountWord(sheets, "лист", "листа", "листов"));
+}
+
+QString PagesEach(int pages) {
+    return QString::fromUtf8("по %1 %2")
+        .arg(pages)
+        .arg(CountWord(pages, "странице", "страницы", "страниц"));
+}
+
+QString RunLabel(runfiles::Run run, int sheet) {
+    if (sheet <= 0)
+        return QString::fromUtf8(run == runfiles::Run::Front ? "Лицевые стороны" : "Обороты");
+    return QString::fromUtf8(run == runfiles::Run::Front ? "Лицевая сторона листа %1"
+                                                         : "Оборот листа %1")
+        .arg(sheet);
+}
+
+QString RunAgreed(runfiles::Run run, int sheet, const char* many, const char* feminine,
+                  const char* masculine) {
+    if (sheet <= 0) return QString::fromUtf8(many);
+    return QString::fromUtf8(run == runfiles::Run::Front ? feminine : masculine);
 }

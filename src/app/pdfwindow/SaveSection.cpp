@@ -12,6 +12,7 @@
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
+#include "PrintTexts.h"
 
 runfiles::OutputNames OutputPairFor(const QString& chosen) {
     static const QRegularExpression suffix(QStringLiteral("(\\.(front|back))?\\.pdf$"),
@@ -64,8 +65,8 @@ SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent
 
 void SaveSection::refresh() {
     m_runs->setToolTip(QString::fromUtf8("Два PDF, страницы в порядке печати, для драйвера, "
-                                         "который сам ставит по %1 страниц на сторону листа")
-                           .arg(m_pdf.perSide()));
+                                         "который сам ставит %1 на сторону листа")
+                           .arg(PagesEach(m_pdf.perSide())));
     const bool ready = m_pdf.isOpen() && !busy();
     m_runs->setEnabled(ready);
     m_sheets->setEnabled(ready);

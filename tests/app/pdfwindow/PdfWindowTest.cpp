@@ -104,10 +104,13 @@ TEST_F(PdfWindowTest, AFileThatIsNoReadablePdfIsSaidInRussian) {
         EXPECT_TRUE(window.problem().contains(QString::fromLatin1(c.name) + ".pdf"));
         EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("saveRuns"))->isEnabled());
         EXPECT_TRUE(Side("front").isNull());
+        // The title never calls it a PDF document.
+        EXPECT_EQ(window.windowTitle(), QString::fromLatin1(c.name) + QString::fromUtf8(".pdf — не открыт"));
     }
     // A good file afterwards clears the failure.
     EXPECT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("good.pdf"), 4)), 4);
     EXPECT_EQ(window.problem(), "");
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("good.pdf — документ PDF"));
 }
 
 // The file is read off the window's thread: the window shows at once, reading, with nothing to
@@ -121,6 +124,7 @@ TEST_F(PdfWindowTest, OpeningReadsTheFileOffTheWindowsThread) {
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.pdf().opening());
     EXPECT_EQ(Shown("pages"), QString::fromUtf8("читается…"));
+    EXPECT_EQ(window.windowTitle(), QString::fromUtf8("first.pdf — читается…"));
     EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("saveRuns"))->isEnabled());
     window.Open(second, [&](int pages) { heard.push_back(pages); });
     ASSERT_TRUE(opened.wait(20000));

@@ -71,7 +71,7 @@ TEST(FailureTexts, EachPrintFailureHasItsOwnSentenceAndTheServersWords) {
         const QString text = PrintFailureText(outcome);
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(text.contains(QString::fromUtf8(row.word)));
-        EXPECT_TRUE(text.endsWith(QString::fromUtf8("Ответ сервера печати: server's own words")));
+        EXPECT_TRUE(text.endsWith(QString::fromUtf8("Ответ сервера печати: server's own words.")));
         const QString sentence = text.section(QString::fromUtf8(" Ответ сервера"), 0, 0);
         EXPECT_FALSE(sentence.isEmpty());
         EXPECT_FALSE(seen.contains(sentence));
@@ -108,6 +108,43 @@ TEST(FailureTexts, SheetsAreCountedInRussian) {
         {11, "11 листов"},   {12, "12 листов"},   {21, "21 лист"}, {22, "22 листа"},
         {111, "111 листов"}, {1002, "1002 листа"}};
     for (const auto& [sheets, text] : rows) EXPECT_EQ(SheetCount(sheets), QString::fromUtf8(text));
+    const std::pair<int, const char*> each[] = {{1, "по 1 странице"},   {2, "по 2 страницы"},
+                                                {4, "по 4 страницы"},   {8, "по 8 страниц"},
+                                                {16, "по 16 страниц"},  {21, "по 21 странице"},
+                                                {32, "по 32 страницы"}, {112, "по 112 страниц"}};
+    for (const auto& [pages, text] : each) EXPECT_EQ(PagesEach(pages), QString::fromUtf8(text));
+}
+
+TEST(FailureTexts, TheServersReasonClosesAsASentence) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Forbidden", "Ответ сервера печати: Forbidden."},
+        {"Printer is busy.", "Ответ сервера печати: Printer is busy."},
+        {"Really?", "Ответ сервера печати: Really?"}};
+    for (const auto& [detail, end] : rows) {
+        PrintOutcome outcome;
+        outcome.printError = printing::Error(printing::Failure::Refused, detail);
+        EXPECT_TRUE(PrintFailureText(outcome).endsWith(QString::fromUtf8(end)))
+            << PrintFailureText(outcome).toStdString();
+    }
+    PrintOutcome silent;
+    silent.printError = printing::Error(printing::Failure::Refused, "");
+    EXPECT_EQ(PrintFailureText(silent), QString::fromUtf8("Сервер печати не принял задание."));
+}
+
+TEST(FailureTexts, ARunAndItsVerbAgreeInNumberAndGender) {
+    using runfiles::Run;
+    const struct {
+        Run run;
+        int sheet;
+        const char* said;
+    } rows[] = {{Run::Front, 0, "Лицевые стороны переданы"},
+                {Run::Back, 0, "Обороты переданы"},
+                {Run::Front, 3, "Лицевая сторона листа 3 передана"},
+                {Run::Back, 3, "Оборот листа 3 передан"}};
+    for (const auto& row : rows)
+        EXPECT_EQ(RunLabel(row.run, row.sheet) + QLatin1Char(' ') +
+                      RunAgreed(row.run, row.sheet, "переданы", "передана", "передан"),
+                  QString::fromUtf8(row.said));
 }
 
 }  // namespace

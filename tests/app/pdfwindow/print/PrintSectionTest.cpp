@@ -157,6 +157,8 @@ struct RunCase {
     bool reverseBacks;
     std::size_t sides;
     std::vector<std::string> firstFront, firstBack;
+    const char* frontsSaid;  // how the status begins once each run is handed over
+    const char* backsSaid;
 };
 
 void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
@@ -188,7 +190,8 @@ TEST_P(BothRuns, FrontsThenTheStackPutBackThenBacks) {
     // Between the runs: the instruction, and the backs may go.
     EXPECT_TRUE(instruction->isVisible());
     EXPECT_TRUE(backs->isEnabled());
-    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("переданы принтеру")));
+    EXPECT_TRUE(Shown("printStatus").startsWith(QString::fromUtf8(c.frontsSaid)))
+        << Shown("printStatus").toStdString();
     EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("а не когда вышла бумага")));
 
     ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
@@ -199,14 +202,21 @@ TEST_P(BothRuns, FrontsThenTheStackPutBackThenBacks) {
     EXPECT_FALSE(instruction->isVisible());
     EXPECT_FALSE(backs->isEnabled());
     EXPECT_FALSE(Child("sendAgain")->isVisible());
+    EXPECT_EQ(Shown("printStatus"),
+              QString::fromUtf8(c.backsSaid) +
+                  QString::fromUtf8(" принтеру; печать закончится, когда выйдет последний лист."));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PdfWindow, BothRuns,
-    testing::Values(RunCase{"WholeRun", 0, false, 2, {"page 8", "page 1"}, {"page 4", "page 5"}},
-                    RunCase{
-                        "BacksReversed", 0, true, 2, {"page 8", "page 1"}, {"page 2", "page 7"}},
-                    RunCase{"OneSheet", 2, false, 1, {"page 6", "page 3"}, {"page 4", "page 5"}}),
+    testing::Values(RunCase{"WholeRun", 0, false, 2, {"page 8", "page 1"}, {"page 4", "page 5"},
+                            "Лицевые стороны переданы принтеру.", "Обороты переданы"},
+                    RunCase{"BacksReversed", 0, true, 2, {"page 8", "page 1"},
+                            {"page 2", "page 7"}, "Лицевые стороны переданы принтеру.",
+                            "Обороты переданы"},
+                    // One sheet is said in the singular.
+                    RunCase{"OneSheet", 2, false, 1, {"page 6", "page 3"}, {"page 4", "page 5"},
+                            "Лицевая сторона листа 2 передана принтеру.", "Оборот листа 2 передан"}),
     [](const testing::TestParamInfo<RunCase>& info) { return info.param.name; });
 
 TEST_F(WindowPrinting, TheTestBookletGoesThroughTheSamePath) {
@@ -469,7 +479,7 @@ public:
 
 private:
     void Answer() {
-        if (!FWindow) return;  // closed by the test
+        if (!FWindow) return;  // closed by the test: nothing more to answer
         for (auto* dialog : FWindow->findChildren<QDialog*>(QStringLiteral("printPassword"))) {
             if (!dialog->isVisible() || FSeen.contains(dialog)) continue;
             FSeen << dialog;
