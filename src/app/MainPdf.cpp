@@ -5,7 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "Inbox.h"
 #include "Main.h"
@@ -14,15 +16,25 @@
 
 namespace {
 
+// Kept with the PDF window's other settings.
+const char* FolderKey = "opening/folder";
+
 bool IsPdfName(const QString& path) {
     return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
 }  // namespace
 
+bool TForm1::FormAcceptFiles(TComponent*, const QStringList& files) const {
+    return std::any_of(files.begin(), files.end(), IsPdfName);
+}
+
 void TForm1::FormDropFiles(TComponent*, const QStringList& files) {
     for (const QString& file : files)
         if (IsPdfName(file)) return OpenPdf(file);
+    if (files.isEmpty()) return;
+    ShowPdfProblem(QString::fromUtf8("«%1» не открыт: открываются только документы PDF (*.pdf).")
+                       .arg(QFileInfo(files.first()).fileName()));
 }
 
 void TForm1::FormKeyDown(TComponent*, int& key, Qt::KeyboardModifiers shift) {
@@ -36,6 +48,8 @@ void TForm1::ChoosePdf() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QString::fromUtf8("Документы PDF (*.pdf *.PDF)"));
+    const QString folder = QSettings().value(QString::fromLatin1(FolderKey)).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog->setDirectory(folder);
     QObject::connect(dialog, &QFileDialog::fileSelected, View(),
                      [this](const QString& path) { OpenPdf(path); });
     dialog->open();
@@ -51,6 +65,7 @@ IPdfWindow* TForm1::EnsurePdfWindow() {
         }
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
+        FPdfWindow->PlaceBeside(View()->frameGeometry());
     }
     return FPdfWindow.get();
 }
@@ -67,9 +82,9 @@ void TForm1::OpenPdf(const QString& path) {
     if (!window) return;
     const QString absolute = QFileInfo(path).absoluteFilePath();
     if (IsInInbox(absolute))
-        window->OpenPrinted(absolute, PdfOpened());
-    else
-        window->Open(absolute, PdfOpened());
+        return window->OpenPrinted(absolute, PdfOpened());
+    QSettings().setValue(QString::fromLatin1(FolderKey), QFileInfo(absolute).absolutePath());
+    window->Open(absolute, PdfOpened());
 }
 
 void TForm1::OfferPendingPrint() {

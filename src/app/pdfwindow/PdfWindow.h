@@ -27,6 +27,8 @@ public:
     void OpenPrinted(const QString& path, std::function<void(int pages)> opened = {}) override;
     void SetPagesPerSide(int perSide) override;
     bool MayQuit() override;
+    void PlaceBeside(const QRect& mainFrame) override;
+    QSize sizeHint() const override;
     // Also offered by the window itself when it first opens a document. "Later" keeps the print
     // for the next start; "drop" forgets it.
     bool OfferPendingPrint(std::function<void(int pages)> opened = {}) override;
@@ -42,6 +44,8 @@ public:
 protected:
     // A printed document's file goes when its window closes.
     void closeEvent(QCloseEvent* event) override;
+    // The first time: no larger than the screen, wherever the window was put.
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // The file asked for last has been read: its page count, 0 when it could not be opened.
@@ -54,7 +58,7 @@ private:
     void showOpening(const QString& path, const QString& name);
     void finishOpening(const QString& path, ReadDocument read,
                        const std::function<void(int)>& opened);
-    void addSection(QVBoxLayout* column, const QString& title, QWidget* section);
+    void addSection(QVBoxLayout* column, const QString& title, QWidget* section, int stretch = 0);
     void showProblem(const QString& text);
 
     OpenedPdf m_pdf;
@@ -64,6 +68,7 @@ private:
     SheetPreview* m_preview;
     SaveSection* m_saves;
     PrintSection* m_print;
+    bool m_placed = false;  // sized to the screen and put somewhere, once
     bool m_offered = false;  // a print left unfinished was offered, or there was none
     Worker m_opener{this};
 };
