@@ -29,11 +29,9 @@ public:
     bool MayQuit() override;
     void PlaceBeside(const QRect& mainFrame) override;
     QSize sizeHint() const override;
-    // A print left with its backs pending (by a window closed before, or a program quit): offers
-    // to finish it, naming the document, its sheets and the printer; on yes the window shows the
-    // document and `opened` hears its page count as with Open. False when nothing was offered or
-    // the user said no. The window offers it by itself when it first opens a document.
-    bool OfferPendingPrint(std::function<void(int pages)> opened = {});
+    // Also offered by the window itself when it first opens a document. "Later" keeps the print
+    // for the next start; "drop" forgets it.
+    bool OfferPendingPrint(std::function<void(int pages)> opened = {}) override;
 
     const OpenedPdf& pdf() const { return m_pdf; }
     SheetPreview* preview() const { return m_preview; }
