@@ -34,7 +34,9 @@ SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_sheet->setObjectName(QStringLiteral("sheet"));
     m_of = new QLabel;
     auto* choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(QString::fromUtf8("Лист")));
+    auto* label = new QLabel(QString::fromUtf8("&Лист"));
+    label->setBuddy(m_sheet);
+    choice->addWidget(label);
     choice->addWidget(m_sheet);
     choice->addWidget(m_of);
     choice->addStretch();
