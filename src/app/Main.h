@@ -62,17 +62,23 @@ public:
     // Asks the desktop's telephony to call `destination`.
     void dial(const QString& destination, const QString& calledParty);
 
-    // Opens the first PDF among the files dropped on the window.
+    // Opens the first PDF among the files dropped on the window; with none, says why not.
     void FormDropFiles(TComponent* sender, const QStringList& files);
+    // Files dragged over the window are taken only with a PDF among them.
+    bool FormAcceptFiles(TComponent* sender, const QStringList& files) const;
     // Ctrl+O asks for a PDF to open.
     void FormKeyDown(TComponent* sender, int& key, Qt::KeyboardModifiers shift);
     void FormCloseQuery(TComponent* sender, bool& canClose);
-    // A file dialog that shows PDFs; the one chosen is opened. It does not wait for the choice.
+    // A file dialog that shows PDFs, in the folder a PDF was opened from last; the one chosen is
+    // opened. It does not wait for the choice.
     void ChoosePdf();
     // Opens `path` in the PDF window, loading the window's module on first use, and puts its
     // page count into the count field, so that the lists are the document's; a count above 999
     // leaves the field as it is. A missing module is said in a message box.
     void OpenPdf(const QString& path);
+    // At start with no document named: a print whose backs were left pending is offered by the
+    // PDF window. The module is loaded only when the state folder holds a print.
+    void OfferPendingPrint();
 
 protected:
     ~TForm1() override = default;
@@ -84,6 +90,10 @@ private:
     void CopyPageList(TComboEdit* edit);
     void SetPageMode(int value) { FPageMode = value; }
     void ShowPdfProblem(const QString& text);
+    // The PDF window, made on first use; null when its module cannot be loaded (said already).
+    IPdfWindow* EnsurePdfWindow();
+    // What the PDF window reports once a document is read: its page count into the count field.
+    std::function<void(int pages)> PdfOpened();
 
     int FPageMode = 0;
     std::unique_ptr<IPdfWindow> FPdfWindow;  // made when a PDF is first opened

@@ -1,15 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp); and
-// the PDF window's say before the program quits.
+// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp); a print
+// left unfinished, offered at start; and the PDF window's say before the program quits.
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <QStandardPaths>
+#include <algorithm>
 
 #include "Inbox.h"
 #include "Main.h"
 #include "PdfModule.h"
+#include "session_files.h"
 
 namespace {
+
+// Kept with the PDF window's other settings.
+const char* FolderKey = "opening/folder";
 
 bool IsPdfName(const QString& path) {
     return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
@@ -17,9 +25,16 @@ bool IsPdfName(const QString& path) {
 
 }  // namespace
 
+bool TForm1::FormAcceptFiles(TComponent*, const QStringList& files) const {
+    return std::any_of(files.begin(), files.end(), IsPdfName);
+}
+
 void TForm1::FormDropFiles(TComponent*, const QStringList& files) {
     for (const QString& file : files)
         if (IsPdfName(file)) return OpenPdf(file);
+    if (files.isEmpty()) return;
+    ShowPdfProblem(QString::fromUtf8("«%1» не открыт: открываются только документы PDF (*.pdf).")
+                       .arg(QFileInfo(files.first()).fileName()));
 }
 
 void TForm1::FormKeyDown(TComponent*, int& key, Qt::KeyboardModifiers shift) {
@@ -33,28 +48,51 @@ void TForm1::ChoosePdf() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QString::fromUtf8("Документы PDF (*.pdf *.PDF)"));
+    const QString folder = QSettings().value(QString::fromLatin1(FolderKey)).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog->setDirectory(folder);
     QObject::connect(dialog, &QFileDialog::fileSelected, View(),
                      [this](const QString& path) { OpenPdf(path); });
     dialog->open();
 }
 
-void TForm1::OpenPdf(const QString& path) {
+IPdfWindow* TForm1::EnsurePdfWindow() {
     if (!FPdfWindow) {
         QString problem;
         TCreatePdfWindow create = PdfWindowFactory(problem);
-        if (!create) return ShowPdfProblem(problem);
+        if (!create) {
+            ShowPdfProblem(problem);
+            return nullptr;
+        }
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
+        FPdfWindow->PlaceBeside(View()->frameGeometry());
     }
-    // The window outlives no TForm1: it is ours, and its callback goes with it.
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    auto opened = [this](int pages) {
+    return FPdfWindow.get();
+}
+
+// The window outlives no TForm1: it is ours, and its callback goes with it.
+std::function<void(int pages)> TForm1::PdfOpened() {
+    return [this](int pages) {
         if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
     };
+}
+
+void TForm1::OpenPdf(const QString& path) {
+    IPdfWindow* window = EnsurePdfWindow();
+    if (!window) return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     if (IsInInbox(absolute))
-        FPdfWindow->OpenPrinted(absolute, opened);
-    else
-        FPdfWindow->Open(absolute, opened);
+        return window->OpenPrinted(absolute, PdfOpened());
+    QSettings().setValue(QString::fromLatin1(FolderKey), QFileInfo(absolute).absolutePath());
+    window->Open(absolute, PdfOpened());
+}
+
+void TForm1::OfferPendingPrint() {
+    const QDir state(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    const QString saved = QString::fromLatin1(session::SessionFilePrefix) + QLatin1Char('*') +
+                          QString::fromLatin1(session::SessionFileSuffix);
+    if (state.entryList({saved}, QDir::Files).isEmpty()) return;
+    if (IPdfWindow* window = EnsurePdfWindow()) window->OfferPendingPrint(PdfOpened());
 }
 
 // Quitting with the backs of a print still to come: the PDF window asks.

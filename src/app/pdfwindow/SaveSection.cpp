@@ -33,9 +33,9 @@ const char* Title(runfiles::Output output) {
 }  // namespace
 
 SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
-    m_runs = new QPushButton(QString::fromUtf8("Сохранить файлы прогонов…"));
+    m_runs = new QPushButton(QString::fromUtf8("Сохранить &файлы прогонов…"));
     m_runs->setObjectName(QStringLiteral("saveRuns"));
-    m_sheets = new QPushButton(QString::fromUtf8("Сохранить листы…"));
+    m_sheets = new QPushButton(QString::fromUtf8("Сохранить лист&ы…"));
     m_sheets->setObjectName(QStringLiteral("saveSheets"));
     m_sheets->setToolTip(QString::fromUtf8("Два PDF с уже готовыми сторонами листов"));
     m_progress = new QProgressBar;
@@ -46,6 +46,12 @@ SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent
     m_status = new QLabel;
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
+    // What comes and goes here keeps its room, so that nothing below it moves.
+    QSizePolicy kept = m_progress->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    m_progress->setSizePolicy(kept);
+    m_status->setMinimumHeight(m_status->fontMetrics().lineSpacing() * 2);
+    m_status->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);

@@ -14,13 +14,14 @@
 
 namespace {
 
-// Room for one side of a sheet, landscape or portrait.
-constexpr QSize SideBox(280, 280);
+// The least room for one side of a sheet, landscape or portrait; it grows with the window.
+constexpr QSize SideBox(180, 180);
 
 QLabel* MakePicture(const char* name) {
     auto* picture = new QLabel;
     picture->setObjectName(QString::fromLatin1(name));
-    picture->setFixedSize(SideBox);
+    picture->setMinimumSize(SideBox);
+    picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     picture->setAlignment(Qt::AlignCenter);
     return picture;
 }
@@ -32,7 +33,9 @@ SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(pare
     m_sheet->setObjectName(QStringLiteral("sheet"));
     m_of = new QLabel;
     auto* choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(QString::fromUtf8("Лист")));
+    auto* label = new QLabel(QString::fromUtf8("&Лист"));
+    label->setBuddy(m_sheet);
+    choice->addWidget(label);
     choice->addWidget(m_sheet);
     choice->addWidget(m_of);
     choice->addStretch();
@@ -48,8 +51,17 @@ SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(pare
     grid->addWidget(m_back, 2, 1);
 
     connect(m_sheet, &QSpinBox::valueChanged, this, &SheetPreview::draw);
+    // Drawn again once the window has stopped changing its size, not at each step of a drag.
+    m_redraw.setSingleShot(true);
+    m_redraw.setInterval(150);
+    connect(&m_redraw, &QTimer::timeout, this, &SheetPreview::draw);
     connect(&pdf, &OpenedPdf::changed, this, &SheetPreview::documentChanged);
     documentChanged();
+}
+
+void SheetPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_pdf.isOpen()) m_redraw.start();
 }
 
 int SheetPreview::sheet() const { return m_sheet->value(); }
@@ -70,7 +82,7 @@ void SheetPreview::draw() {
     m_back->clear();
     if (!m_pdf.isOpen() || m_sheet->value() < 1) return;
     const qreal ratio = devicePixelRatioF();
-    const QSize box = (QSizeF(SideBox) * ratio).toSize();
+    const QSize box = (QSizeF(m_front->size().boundedTo(m_back->size())) * ratio).toSize();
     try {
         for (auto [run, picture] : {std::pair{runfiles::Run::Front, m_front},
                                     std::pair{runfiles::Run::Back, m_back}}) {

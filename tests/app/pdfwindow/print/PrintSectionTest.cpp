@@ -8,6 +8,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,9 +31,12 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include "AnswerQuestion.h"
 #include "OpenPdfWindow.h"
 #include "PdfWindow.h"
 #include "PrintSection.h"
@@ -119,25 +124,6 @@ protected:
             return false;
         }
         return ended.at(0).at(0).toBool();
-    }
-    // Answers the next question box with its button `button`, once the box is up.
-    static void AnswerNextQuestion(const char* button) {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [poll, text = QString::fromUtf8(button)] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            for (QAbstractButton* choice : box->buttons())
-                if (choice->text() == text) {
-                    poll->deleteLater();
-                    choice->click();
-                    return;
-                }
-            ADD_FAILURE() << "no button " << text.toStdString() << " in "
-                          << box->text().toStdString();
-            poll->deleteLater();
-            box->reject();
-        });
-        poll->start(20);
     }
     bool NoPrintSaved() const { return window->printing()->store().Saved().empty(); }
     bool WaitForStatus(const char* words) {
@@ -300,6 +286,26 @@ TEST_F(WindowPrinting, AWindowClosedWhileAJobIsFollowedStopsFollowingIt) {
     QCoreApplication::processEvents();
     // Nobody follows the job any more, and it was not cancelled: it may still print.
     EXPECT_TRUE(Queued("held"));
+}
+
+// Every job the queue ever took, done, cancelled or waiting.
+int JobsEver(const char* queue) {
+    const std::string listed = printing_test::PrivateCupsDir() + "/ever.txt";
+    printing_test::RunProgram({"lpstat", "-W", "all", "-o", queue}, listed);
+    const std::string text = printing_test::ReadFile(listed);
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A window closed while the sheets of its fronts are being made sends nothing, not even a job
+// cancelled at once: nobody would put the stack back for it.
+TEST_F(WindowPrinting, AWindowClosedWhileTheSheetsAreMadeSendsNothing) {
+    OpenPdf(400);
+    ChoosePrinter("alpha");
+    const int before = JobsEver("alpha");
+    Child<QPushButton>("printFronts")->click();
+    EXPECT_LT(MillisecondsToClose(window), ClosingBound);
+    QTest::qWait(3000);  // time enough to make the sheets and send them, had the thread gone on
+    EXPECT_EQ(JobsEver("alpha"), before);
 }
 
 TEST_F(WindowPrinting, RemembersThePrinterAndThePaperPath) {
@@ -735,17 +741,10 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
 
     OpenWindow();  // the program started again
     QString asked;
-    auto* peek = new QTimer(window.get());
-    QObject::connect(peek, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            asked = box->text();
-    });
-    peek->start(5);
-    AnswerNextQuestion("Напечатать обороты");
+    AnswerNextQuestion("Напечатать обороты", &asked);
     QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
     ASSERT_TRUE(window->OfferPendingPrint());
     ASSERT_TRUE(opened.wait(20000));
-    delete peek;
     EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();
@@ -794,6 +793,106 @@ TEST_F(WindowPrinting, ScreenshotBetweenTheRunsShowsTheInstructionAndTheBacksBut
     EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
     EXPECT_TRUE(Shown("instructionText").contains(QStringLiteral("«doc.pdf»")));
     EXPECT_TRUE(Shown("instructionText").contains(QString::fromUtf8("2 листа")));
+}
+
+
+// Where each control of the window is, in the window, and the window's size: what a state must
+// leave as it was.
+struct Places {
+    QSize window;
+    std::map<QString, QRect> controls;
+};
+
+Places PlacesOf(const QWidget& window) {
+    Places places{window.size(), {}};
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || !control->isVisibleTo(&window) ||
+            !(qobject_cast<const QAbstractButton*>(control) ||
+              qobject_cast<const QComboBox*>(control) ||
+              qobject_cast<const QAbstractSpinBox*>(control)))
+            continue;
+        places.controls[control->objectName()] =
+            QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    }
+    return places;
+}
+
+// The name screenshots take: the screen they were taken on and the scale, when not the default.
+QString ScreenshotName(const char* state) {
+    QString name = QStringLiteral(SCREENSHOT_DIR "/pdf-window-%1").arg(QString::fromLatin1(state));
+    if (!qEnvironmentVariableIsEmpty("BOOKLET_SCREEN"))
+        name += QLatin1Char('-') + qEnvironmentVariable("BOOKLET_SCREEN");
+    if (qApp->devicePixelRatio() != 1) name += QStringLiteral("-scale-%1").arg(qApp->devicePixelRatio());
+    return name + QStringLiteral(".png");
+}
+
+// Idle, busy, failed, the fronts sent, files saved: the window keeps its size and every control
+// its place, so that nothing jumps under the pointer. Each state's picture is written for review.
+TEST_F(WindowPrinting, EveryStateKeepsTheWindowsSizeAndTheControlsPlaces) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    OpenPdf(8);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
+    ChoosePrinter("held");
+    QTest::qWait(200);  // the window takes its size from the event loop
+    const Places idle = PlacesOf(*window);
+    ASSERT_FALSE(idle.controls.empty());
+    EXPECT_TRUE(window->grab().save(ScreenshotName("idle")));
+    const auto expectUnmoved = [&](const char* state) {
+        QTest::qWait(200);
+        const Places now = PlacesOf(*window);
+        EXPECT_EQ(now.window, idle.window) << state;
+        // A control that shows only in this state has its room in every state.
+        for (const auto& [name, place] : now.controls) {
+            if (idle.controls.count(name)) {
+                EXPECT_EQ(place, idle.controls.at(name)) << state << ": " << name.toStdString();
+            }
+        }
+        EXPECT_TRUE(window->grab().save(ScreenshotName(state)));
+    };
+
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printFronts")->click();
+    ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
+    EXPECT_TRUE(Child("cancelJob")->isVisible());
+    expectUnmoved("busy");
+
+    ASSERT_EQ(RunProgram({"cancel", "-a", "held"}), 0);
+    ASSERT_TRUE(ended.wait(JobWait));
+    EXPECT_TRUE(Child("sendAgain")->isVisible());
+    expectUnmoved("failed");
+
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=no-hold"}), 0);
+    ASSERT_TRUE(RunAndWait("sendAgain")) << Shown("printStatus").toStdString();
+    EXPECT_TRUE(Child("instruction")->isVisible());
+    expectUnmoved("fronts-sent");
+
+    QSignalSpy saved(window->saves(), &SaveSection::saved);
+    window->saves()->save(runfiles::Output::Pages,
+                          runfiles::DefaultOutputNames(folder.filePath("saved.pdf").toStdString()),
+                          runfiles::Overwrite::No);
+    ASSERT_TRUE(saved.wait(20000));
+    EXPECT_TRUE(Child<QLabel>("status")->text().startsWith(QString::fromUtf8("Сохранены")));
+    expectUnmoved("saved");
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+P prints what comes next: the fronts, then, with the stack put back, the backs.
+TEST_F(WindowPrinting, CtrlPPrintsTheFrontsThenTheBacks) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const char* run : {"fronts", "backs"}) {
+        QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(ended.wait(JobWait)) << run;
+        EXPECT_TRUE(ended.at(0).at(0).toBool()) << run << ": " << Shown("printStatus").toStdString();
+        EXPECT_EQ(PageTexts(Printed("alpha")).size(), 2u) << run;
+    }
+    EXPECT_FALSE(window->printing()->backsPending());
 }
 
 }  // namespace
