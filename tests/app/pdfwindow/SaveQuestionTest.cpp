@@ -31,7 +31,8 @@ protected:
     }
 };
 
-// The save dialog gets doc.front.pdf; the question, if one comes, gets the case's answer.
+// The save dialog gets doc.front.pdf; the question, if one comes, gets the case's answer; "no"
+// brings the dialog back, which is then cancelled.
 TEST_P(SaveQuestion, AsksBeforeReplacingFiles) {
     const SaveQuestionCase& c = GetParam();
     ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("doc.pdf"), 5)), 5);
@@ -40,13 +41,17 @@ TEST_P(SaveQuestion, AsksBeforeReplacingFiles) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("mine");
     }
-    bool dialogShown = false;
+    int dialogs = 0;
     std::optional<QString> question;
     QTimer answering;
     QObject::connect(&answering, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-            dialogShown = true;
+            if (!dialog->isVisible()) return;
+            if (++dialogs > 1) {
+                dialog->reject();
+                return;
+            }
             dialog->selectFile(folder.filePath(QStringLiteral("doc.front.pdf")));
             static_cast<QDialog*>(dialog)->accept();  // as its Save button does
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
@@ -62,7 +67,7 @@ TEST_P(SaveQuestion, AsksBeforeReplacingFiles) {
     }
     answering.stop();
 
-    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(dialogs, c.answer == QMessageBox::No ? 2 : 1);
     EXPECT_EQ(question.has_value(), c.answer.has_value()) << question.value_or("").toStdString();
     for (const QString& name : c.there)
         EXPECT_TRUE(question.value_or("").contains(name)) << name.toStdString();
