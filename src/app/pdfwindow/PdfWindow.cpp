@@ -17,6 +17,7 @@
 #include "PrintTexts.h"
 #include "SaveSection.h"
 #include "SheetPreview.h"
+#include "StackOptions.h"
 
 PdfWindow::PdfWindow() {
     setObjectName(QStringLiteral("PdfWindow"));
@@ -49,6 +50,9 @@ PdfWindow::PdfWindow() {
     addSection(done, QString::fromUtf8("Файлы для печати"), m_saves);
     m_print = new PrintSection(m_pdf);
     addSection(done, QString::fromUtf8("Печать на принтере"), m_print);
+    auto* stack = new StackOptions(m_pdf);
+    addSection(done, QString::fromUtf8("Тетради, экземпляры, бумага"), stack);
+    connect(m_print, &PrintSection::printerTwoSided, stack, &StackOptions::setPrinterTwoSided);
     seen->addStretch();
     done->addStretch();
     connect(m_preview, &SheetPreview::problem, this, &PdfWindow::showProblem);

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StackOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include "OpenedPdf.h"
+#include "PrintTexts.h"
+
+namespace {
+
+QString Signatures(int count) {
+    const int tens = count % 100, ones = count % 10;
+    const char* word = (tens >= 11 && tens <= 14) ? "тетрадей"
+                       : ones == 1                ? "тетрадь"
+                       : (ones >= 2 && ones <= 4) ? "тетради"
+                                                  : "тетрадей";
+    return QString::fromUtf8("%1 %2").arg(count).arg(QString::fromUtf8(word));
+}
+
+QLabel* Explanation(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+int SuggestedSignature(int sheets) {
+    if (sheets <= ThickBookletSheets) return 0;
+    const int signatures = (sheets + ThickBookletSheets - 1) / ThickBookletSheets;
+    return (sheets + signatures - 1) / signatures;
+}
+
+QString SignaturesText(const runfiles::Stack& stack) {
+    QString text =
+        stack.signatures == 1
+            ? QString::fromUtf8("одна тетрадь: %1").arg(SheetCount(stack.sheetsPerSignature))
+            : QString::fromUtf8("%1 по %2")
+                  .arg(Signatures(stack.signatures), SheetCount(stack.sheetsPerSignature));
+    if (stack.signatures > 1 && stack.lastSignatureSheets != stack.sheetsPerSignature)
+        text += QString::fromUtf8(", в последней %1").arg(SheetCount(stack.lastSignatureSheets));
+    if (stack.copies > 1)
+        text += QString::fromUtf8("; %1 экз., всего %2")
+                    .arg(stack.copies)
+                    .arg(SheetCount(stack.sheets));
+    return text;
+}
+
+QString SheetPlace(const runfiles::Stack& stack, int sheet) {
+    if ((stack.signatures == 1 && stack.copies == 1) || sheet < 1 || sheet > stack.sheets)
+        return {};
+    const int copySheets = stack.plan.sheets;
+    const int inCopy = (sheet - 1) % copySheets;
+    const int signature = inCopy / stack.sheetsPerSignature + 1;
+    const int sheets =
+        signature == stack.signatures ? stack.lastSignatureSheets : stack.sheetsPerSignature;
+    QString place = QString::fromUtf8("тетрадь %1 из %2, её лист %3 из %4")
+                        .arg(signature)
+                        .arg(stack.signatures)
+                        .arg(inCopy % stack.sheetsPerSignature + 1)
+                        .arg(sheets);
+    if (stack.copies > 1)
+        place += QString::fromUtf8(", экземпляр %1 из %2")
+                     .arg((sheet - 1) / copySheets + 1)
+                     .arg(stack.copies);
+    return place;
+}
+
+StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
+    m_signature = new QSpinBox;
+    m_signature->setObjectName(QStringLiteral("signature"));
+    m_signature->setSpecialValueText(QString::fromUtf8("одна тетрадь"));
+    m_signature->setSuffix(QString::fromUtf8(" л."));
+    m_signatures = Explanation("signatures");
+    m_suggestion = Explanation("thickSuggestion");
+    m_suggestion->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    m_suggest = new QPushButton;
+    m_suggest->setObjectName(QStringLiteral("applySuggestion"));
+
+    m_creep = new QDoubleSpinBox;
+    m_creep->setObjectName(QStringLiteral("creep"));
+    m_creep->setRange(0, 1);
+    m_creep->setDecimals(2);
+    m_creep->setSingleStep(0.05);
+    m_creep->setSuffix(QString::fromUtf8(" мм"));
+    auto* creepWhy = Explanation("creepExplanation");
+    creepWhy->setText(QString::fromUtf8(
+        "Толщина бумаги (обычная — около 0,1 мм): сложенные внутренние листы тетради выступают "
+        "наружу, поэтому их страницы сдвигаются к сгибу, чтобы поля после обрезки остались "
+        "ровными. Только для листов, не для файлов прогонов."));
+
+    m_copies = new QSpinBox;
+    m_copies->setObjectName(QStringLiteral("copies"));
+    m_copies->setRange(1, 999);
+
+    m_paper = new QComboBox;
+    m_paper->setObjectName(QStringLiteral("sheetPaper"));
+    m_paper->addItem(QString::fromUtf8("как первая страница"),
+                     static_cast<int>(runfiles::Paper::FirstPage));
+    for (runfiles::Paper paper : {runfiles::Paper::A5, runfiles::Paper::A4, runfiles::Paper::A3,
+                                  runfiles::Paper::Letter, runfiles::Paper::Legal}) {
+        QString name = QString::fromLatin1(runfiles::PaperName(paper));
+        name[0] = name[0].toUpper();
+        m_paper->addItem(name, static_cast<int>(paper));
+    }
+
+    m_twoSided = new QCheckBox(QString::fromUtf8("Печатать обе стороны сразу"));
+    m_twoSided->setObjectName(QStringLiteral("twoSided"));
+    m_twoSidedHint = Explanation("twoSidedHint");
+
+    auto* form = new QFormLayout(this);
+    form->setContentsMargins(0, 0, 0, 0);
+    form->addRow(QString::fromUtf8("Тетради по:"), m_signature);
+    form->addRow(m_signatures);
+    form->addRow(m_suggestion);
+    form->addRow(m_suggest);
+    form->addRow(QString::fromUtf8("Сдвиг к сгибу:"), m_creep);
+    form->addRow(creepWhy);
+    form->addRow(QString::fromUtf8("Экземпляров:"), m_copies);
+    form->addRow(QString::fromUtf8("Бумага:"), m_paper);
+    form->addRow(m_twoSided);
+    form->addRow(m_twoSidedHint);
+
+    connect(m_signature, &QSpinBox::valueChanged, this, &StackOptions::choose);
+    connect(m_creep, &QDoubleSpinBox::valueChanged, this, &StackOptions::choose);
+    connect(m_copies, &QSpinBox::valueChanged, this, &StackOptions::choose);
+    connect(m_paper, &QComboBox::currentIndexChanged, this, &StackOptions::choose);
+    connect(m_twoSided, &QCheckBox::toggled, this, &StackOptions::choose);
+    connect(m_suggest, &QPushButton::clicked, this, [this] {
+        if (m_pdf.isOpen()) m_signature->setValue(SuggestedSignature(m_pdf.plan().sheets));
+    });
+    connect(&pdf, &OpenedPdf::changed, this, &StackOptions::refresh);
+    refresh();
+}
+
+void StackOptions::setPrinterTwoSided(bool twoSided) {
+    m_printerTwoSided = twoSided;
+    refresh();
+}
+
+void StackOptions::choose() {
+    OpenedPdf::StackChoice choice;
+    choice.signature = m_signature->value();
+    choice.copies = m_copies->value();
+    choice.creep = m_creep->value();
+    choice.paper = static_cast<runfiles::Paper>(m_paper->currentData().toInt());
+    choice.twoSided = m_twoSided->isChecked();
+    m_pdf.setStackChoice(choice);
+}
+
+void StackOptions::refresh() {
+    const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
+    {
+        // Only the window's own choice changes the stack, never a range following the document.
+        const QSignalBlocker quiet(m_signature);
+        m_signature->setRange(0, sheets);
+        m_signature->setValue(m_pdf.options(runfiles::Output::Sheets).signature);
+    }
+    m_signature->setEnabled(sheets > 1);
+    m_signatures->setText(sheets > 0 ? SignaturesText(m_pdf.stack()) : QString());
+    const int suggested = SuggestedSignature(sheets);
+    const bool thick = suggested > 0 && m_signature->value() == 0;
+    m_suggestion->setText(
+        thick ? QString::fromUtf8("Буклет из %1 слишком толстый, чтобы сложить его одной "
+                                  "тетрадью (больше %2); разделите его на тетради.")
+                    .arg(SheetCount(sheets))
+                    .arg(ThickBookletSheets)
+              : QString());
+    m_suggestion->setVisible(thick);
+    m_suggest->setText(QString::fromUtf8("Тетради по %1").arg(SheetCount(suggested)));
+    m_suggest->setVisible(thick);
+
+    m_twoSided->setEnabled(m_printerTwoSided);
+    const bool twoSided = m_printerTwoSided && m_twoSided->isChecked();
+    m_twoSidedHint->setText(
+        !m_printerTwoSided
+            ? QString::fromUtf8("Выбранный принтер печатает на одной стороне листа: обороты "
+                                "печатаются вторым прогоном, стопку кладут обратно в лоток.")
+        : twoSided ? QString::fromUtf8("Принтер сам печатает оборот каждого листа: одно задание, "
+                                       "стопку перекладывать не нужно.")
+                   : QString::fromUtf8("Принтер умеет печатать обе стороны сам."));
+}
