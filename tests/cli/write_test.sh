@@ -70,6 +70,13 @@ fails no-output-folder 1 'out/none/report\.front\.pdf: the folder out/none does 
   --output-dir out/none in/report.pdf
 fails output-not-writable 1 ".*report\.front\.pdf: the folder $unwritable cannot be written" \
   --output-dir "$unwritable" in/report.pdf
+fails output-dir-a-file 1 'in/notes\.pdf/report\.front\.pdf: in/notes\.pdf is not a folder' \
+  --output-dir in/notes.pdf in/report.pdf
+fails output-dir-proc 1 '/proc/report\.front\.pdf: the folder /proc cannot be written' \
+  --output-dir /proc in/report.pdf
+# A name holding a newline or an escape is quoted, so that the message stays one line.
+fails control-bytes-name 1 '"in/two\\nlines\\x1b\.pdf": no such file' \
+  --output-dir out "$(printf 'in/two\nlines\033.pdf')"
 
 usage=".*; try 'booklet-runs --help'$"
 fails unknown-option 2 "unknown option '--frobnicate'$usage" --frobnicate in/report.pdf

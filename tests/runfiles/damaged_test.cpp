@@ -77,6 +77,14 @@ std::string ChainUnderAFont(int length) {
                       "/Type /Font /Subtype /Type1 /BaseFont /Helvetica /Widths 100 0 R");
 }
 
+// The first page's font a copy of the others', in object `object`.
+std::string FirstPageWithItsOwnFont(long object) {
+    const std::string font = std::to_string(object) + " 0 ";
+    return ThreePages("/MediaBox [0 0 595 842] /Resources << /Font << /F1 " + font + "R >> >>",
+                      kSoundPage, "3 0 R 5 0 R 8 0 R",
+                      font + "obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj\n");
+}
+
 struct DamagedCase {
     const char* name;
     std::function<std::string()> damaged;
@@ -139,6 +147,10 @@ const DamagedCase kDamaged[] = {
      "sheets"},
     {"Rotate45", First(kSoundPage + " /Rotate 45"), SameAsFirst(kSoundPage), "sheets"},
     {"RotateAName", First(kSoundPage + " /Rotate /Left"), SameAsFirst(kSoundPage), "sheets"},
+    // The highest object number there is: sheets made their forms in the input, where no number
+    // was left for them, and blamed the output.
+    {"FontIsTheHighestObject", [] { return FirstPageWithItsOwnFont(2147483647); },
+     [] { return std::optional<std::string>(FirstPageWithItsOwnFont(12)); }, "sheets"},
     // Stack overflows inside qpdf's recursion.
     {"PageTreeTwentyThousandDeep", [] { return DeepPageTree(20000); }, kRefused, "pages"},
     {"ChainOfArraysUnderAFont", [] { return ChainUnderAFont(100000); }, kRefused, "sheets"},

@@ -53,6 +53,8 @@ void WritePdf(const std::string& path, const std::vector<PageShape>& pages, Lock
         } else {
             page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content.str()));
         }
+        if (shape.userUnit != 1)
+            page.replaceKey("/UserUnit", QPDFObjectHandle::newReal(shape.userUnit, 3));
         document.addPage(QPDFPageObjectHelper(page), false);
     }
     QPDFWriter writer(pdf, path.c_str());

@@ -13,6 +13,7 @@ struct PageShape {
     double height = 300;
     int rotate = 0;
     bool twoContentStreams = false;  // /Contents an array, the text split across both
+    double userUnit = 1;             // written as /UserUnit when not 1
 };
 
 enum class Lock { None, UserPassword, OwnerPasswordOnly };

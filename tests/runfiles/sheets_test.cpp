@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <booklet.h>
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <algorithm>
 #include <cmath>
@@ -159,6 +161,30 @@ TEST(SheetCellsText, NumbersStandInTheirCells) {
         cells[static_cast<std::size_t>(cell)] = w.number;
     }
     EXPECT_EQ(cells, booklet::SidePages(16, 2, 1, booklet::Side::Back));
+}
+
+// A page of /UserUnit 2 is twice the size of its box: the sheets are the paper it is meant for,
+// and its pages fill their cells as pages of the real size do.
+TEST(SheetPaperOfUserUnit, IsTheRealSize) {
+    TempFolder folder;
+    WritePdf(folder / "in.pdf", SamePages(5, {297.5, 421, 0, false, 2}));
+    const Document document = Document::Open(folder / "in.pdf");
+    for (const GridCase& c : kGrids) {
+        if (c.firstPage.width != kPortrait.width || c.firstPage.rotate != 0) continue;
+        SCOPED_TRACE(c.name);
+        const std::string run =
+            runfiles::RunBytes(document, {c.perSide, Output::Sheets, {}}, Run::Front);
+        QPDF pdf;
+        pdf.processMemoryFile("run", run.data(), run.size());
+        QPDFPageObjectHelper sheet = QPDFPageDocumentHelper(pdf).getAllPages().front();
+        const auto box = sheet.getMediaBox().getArrayAsRectangle();
+        QPDFObjectHandle unit = sheet.getObjectHandle().getKey("/UserUnit");
+        const double scale = unit.isNumber() ? unit.getNumericValue() : 1;
+        EXPECT_NEAR((box.urx - box.llx) * scale, c.sheetWidth, 0.01);
+        EXPECT_NEAR((box.ury - box.lly) * scale, c.sheetHeight, 0.01);
+        WriteFile(folder / "run.pdf", run);
+        ReadCells(ReadSheets(folder / "run.pdf").front(), c.columns, c.rows);  // fit and centred
+    }
 }
 
 }  // namespace

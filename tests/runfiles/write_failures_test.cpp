@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include "fixture.h"
@@ -141,6 +145,38 @@ TEST(WriteRunsFailsMidway, LeavesNothingBehind) {
     }
 }
 
+// A disk that is full: a small file system of its own, mounted where only the child sees it. The
+// message says so in words, not in qpdf's or the C library's.
+TEST(WriteRunsOnAFullDisk, SaysSoAndLeavesNothingBehind) {
+    Outputs s;
+    WritePdf(s.input, SamePages(40));
+    ::mkdir((s.folder / "disk").c_str(), 0777);
+    constexpr int kNoMount = 77;
+    const int status = InChild([&] {
+        if (::unshare(CLONE_NEWNS) != 0 && ::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return kNoMount;
+        if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("tmpfs", (s.folder / "disk").c_str(), "tmpfs", 0, "size=4k") != 0)
+            return kNoMount;
+        try {
+            runfiles::WriteRuns(Document::Open(s.input), s.options, s.folder / "disk/in.front.pdf",
+                                s.folder / "disk/in.back.pdf", Overwrite::No);
+        } catch (const runfiles::Error& e) {
+            const std::string said = e.what();
+            return e.failure() == Failure::WriteFailed &&
+                           said == s.folder / "disk/in.front.pdf: cannot be written: no space "
+                                                "left on the device" &&
+                           ::rmdir((s.folder / "disk").c_str()) != 0 && errno == EBUSY &&
+                           std::filesystem::is_empty(s.folder / "disk")
+                       ? 0
+                       : 1;
+        }
+        return 2;
+    });
+    if (status == kNoMount) GTEST_SKIP() << "no file system of its own can be mounted here";
+    EXPECT_EQ(status, 0);
+}
+
 class AsOrdinaryUser : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -190,6 +226,37 @@ TEST(WriteRunsOverwrite, ReplacesBothAndLeavesNoTemporaryFile) {
     ::stat(s.front.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(s.folder.List().size(), 3u);
+}
+
+// Inputs whose names leave the outputs' names just short of the longest a folder takes (255
+// bytes): the temporary files beside them must fit too, whether the outputs are new or replace
+// files.
+TEST(WriteRunsLongNames, AreWrittenWhenTheOutputsNamesFit) {
+    for (const std::size_t length : {238u, 245u}) {
+        for (const Overwrite overwrite : {Overwrite::No, Overwrite::Yes}) {
+            SCOPED_TRACE(std::to_string(length) + (overwrite == Overwrite::Yes ? ", replacing" : ""));
+            TempFolder folder;
+            const std::string input = folder / (std::string(length - 4, 'n') + ".pdf");
+            WritePdf(input, SamePages(5));
+            const runfiles::OutputNames names = runfiles::DefaultOutputNames(input);
+            if (overwrite == Overwrite::Yes) {
+                WriteFile(names.front, "the old front run");
+                WriteFile(names.back, "the old back run");
+            }
+            const Document document = Document::Open(input);
+            const Options options{4, Output::Sheets, {}};
+            try {
+                runfiles::WriteRuns(document, options, names.front, names.back, overwrite);
+            } catch (const runfiles::Error& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_EQ(ReadFile(names.front),
+                      runfiles::RunBytes(document, options, runfiles::Run::Front));
+            EXPECT_EQ(ReadFile(names.back),
+                      runfiles::RunBytes(document, options, runfiles::Run::Back));
+            EXPECT_EQ(folder.List().size(), 3u);
+        }
+    }
 }
 
 // The same input gives the same bytes, whenever and wherever it is written.
