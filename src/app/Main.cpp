@@ -30,6 +30,9 @@ void TForm1::BindEvents() {
     OnDropFiles = [this](TComponent* sender, const QStringList& files) {
         FormDropFiles(sender, files);
     };
+    OnAcceptFiles = [this](TComponent* sender, const QStringList& files) {
+        return FormAcceptFiles(sender, files);
+    };
     OnKeyDown = [this](TComponent* sender, int& key, Qt::KeyboardModifiers shift) {
         FormKeyDown(sender, key, shift);
     };

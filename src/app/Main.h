@@ -62,12 +62,15 @@ public:
     // Asks the desktop's telephony to call `destination`.
     void dial(const QString& destination, const QString& calledParty);
 
-    // Opens the first PDF among the files dropped on the window.
+    // Opens the first PDF among the files dropped on the window; with none, says why not.
     void FormDropFiles(TComponent* sender, const QStringList& files);
+    // Files dragged over the window are taken only with a PDF among them.
+    bool FormAcceptFiles(TComponent* sender, const QStringList& files) const;
     // Ctrl+O asks for a PDF to open.
     void FormKeyDown(TComponent* sender, int& key, Qt::KeyboardModifiers shift);
     void FormCloseQuery(TComponent* sender, bool& canClose);
-    // A file dialog that shows PDFs; the one chosen is opened. It does not wait for the choice.
+    // A file dialog that shows PDFs, in the folder a PDF was opened from last; the one chosen is
+    // opened. It does not wait for the choice.
     void ChoosePdf();
     // Opens `path` in the PDF window, loading the window's module on first use, and puts its
     // page count into the count field, so that the lists are the document's; a count above 999

@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSettings>
+#include <algorithm>
 
 #include "Inbox.h"
 #include "Main.h"
@@ -11,15 +13,25 @@
 
 namespace {
 
+// Kept with the PDF window's other settings.
+const char* FolderKey = "opening/folder";
+
 bool IsPdfName(const QString& path) {
     return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
 }
 
 }  // namespace
 
+bool TForm1::FormAcceptFiles(TComponent*, const QStringList& files) const {
+    return std::any_of(files.begin(), files.end(), IsPdfName);
+}
+
 void TForm1::FormDropFiles(TComponent*, const QStringList& files) {
     for (const QString& file : files)
         if (IsPdfName(file)) return OpenPdf(file);
+    if (files.isEmpty()) return;
+    ShowPdfProblem(QString::fromUtf8("«%1» не открыт: открываются только документы PDF (*.pdf).")
+                       .arg(QFileInfo(files.first()).fileName()));
 }
 
 void TForm1::FormKeyDown(TComponent*, int& key, Qt::KeyboardModifiers shift) {
@@ -33,6 +45,8 @@ void TForm1::ChoosePdf() {
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QString::fromUtf8("Документы PDF (*.pdf *.PDF)"));
+    const QString folder = QSettings().value(QString::fromLatin1(FolderKey)).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog->setDirectory(folder);
     QObject::connect(dialog, &QFileDialog::fileSelected, View(),
                      [this](const QString& path) { OpenPdf(path); });
     dialog->open();
@@ -45,6 +59,7 @@ void TForm1::OpenPdf(const QString& path) {
         if (!create) return ShowPdfProblem(problem);
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
+        FPdfWindow->PlaceBeside(View()->frameGeometry());
     }
     // The window outlives no TForm1: it is ours, and its callback goes with it.
     const QString absolute = QFileInfo(path).absoluteFilePath();
@@ -52,9 +67,9 @@ void TForm1::OpenPdf(const QString& path) {
         if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
     };
     if (IsInInbox(absolute))
-        FPdfWindow->OpenPrinted(absolute, opened);
-    else
-        FPdfWindow->Open(absolute, opened);
+        return FPdfWindow->OpenPrinted(absolute, opened);
+    QSettings().setValue(QString::fromLatin1(FolderKey), QFileInfo(absolute).absolutePath());
+    FPdfWindow->Open(absolute, opened);
 }
 
 // Quitting with the backs of a print still to come: the PDF window asks.

@@ -3,6 +3,7 @@
 // What the main window asks of the PDF window. The window lives in a module of its own
 // (booklet-pdf), loaded when a PDF is first opened, so that start-up pays for no PDF library;
 // this header is all the two share.
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -23,7 +24,14 @@ public:
     // Whether the program may quit now: with the backs of a print still to come the window asks
     // first (the print is kept for the next start); false when the user stays.
     virtual bool MayQuit() = 0;
+    // Puts the window, not yet shown, beside the main window's frame `mainFrame`, on its screen,
+    // so that it covers as little of it as the screen allows.
+    virtual void PlaceBeside(const QRect& mainFrame) { (void)mainFrame; }
 };
+
+// The largest page count the main window's lists go to; the PDF window says when its document
+// has more.
+inline constexpr int MainWindowLargestCount = 999;
 
 // The module's one entry point, with C linkage so that it is found by this name.
 using TCreatePdfWindow = IPdfWindow* (*)();

@@ -2,6 +2,7 @@
 #pragma once
 // The main window with the PDF window's code standing in for its module, and PDFs written into a
 // folder of the test's own.
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "DragAndDrop.h"
@@ -18,6 +19,9 @@ inline IPdfWindow* MakeWindow() { return Made = static_cast<PdfWindow*>(CreatePd
 class MainWindowPdf : public MainWindow {
 protected:
     MainWindowPdf() {
+        // The folder a PDF was opened from last is the test's own.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           folder.filePath(QStringLiteral("settings")));
         Made = nullptr;
         UsePdfWindowFactory(MakeWindow);
     }

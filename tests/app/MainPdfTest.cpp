@@ -2,6 +2,7 @@
 // Opening a PDF from the main window: dropped on it, chosen with Ctrl+O, named on the command
 // line; its page count becomes the count, and the PDF window follows the pages per side.
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
 
@@ -48,12 +49,34 @@ TEST_F(MainWindowPdf, ADropOfNoPdfDoesNothing) {
     ASSERT_TRUE(text.open(QIODevice::WriteOnly));
     text.write("12 pages");
     text.close();
-    Drop(form->View(), {text.fileName()});
-    Drop(CountEdit(), {text.fileName()});
+    // Refused while dragged, so that the pointer says so before the drop.
+    EXPECT_FALSE(Drop(form->View(), {text.fileName()}));
+    EXPECT_FALSE(Drop(CountEdit(), {text.fileName()}));
     Drop(form->View(), {});
     EXPECT_EQ(Made, nullptr);
     EXPECT_EQ(form->RxCalcEdit1->Text(), "12");
     EXPECT_EQ(Caption(form->RxLabel10), "12");
+    EXPECT_EQ(form->View()->findChild<QMessageBox*>(), nullptr);
+
+    // Dropped all the same, as a file manager may: the window says why nothing opens.
+    form->FormDropFiles(form, {text.fileName()});
+    auto* box = form->View()->findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("«notes.txt»"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QString::fromUtf8("только документы PDF")));
+    EXPECT_EQ(Made, nullptr);
+}
+
+TEST_F(MainWindowPdf, ADocumentLongerThanTheListsIsSaidInThePdfWindow) {
+    EXPECT_EQ(form->RxCalcEdit1->MaxValue(), MainWindowLargestCount);
+    for (const int pages : {MainWindowLargestCount, MainWindowLargestCount + 1}) {
+        form->OpenPdf(WritePdf(pages));
+        ASSERT_TRUE(WaitUntilRead(Made));
+        auto* note = Made->findChild<QLabel*>(QStringLiteral("beyondLists"));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->isVisible(), pages > MainWindowLargestCount) << pages;
+        EXPECT_TRUE(note->text().contains(QStringLiteral("999")));
+    }
 }
 
 TEST_F(MainWindowPdf, CtrlOChoosesAPdfInAFileDialog) {
@@ -68,6 +91,21 @@ TEST_F(MainWindowPdf, CtrlOChoosesAPdfInAFileDialog) {
     static_cast<QDialog*>(dialog)->accept();  // as its Open button does
     ASSERT_TRUE(WaitUntilRead(Made));
     EXPECT_EQ(form->RxCalcEdit1->Value(), 9);
+}
+
+TEST_F(MainWindowPdf, TheOpenDialogStartsInTheFolderUsedLast) {
+    QDir(folder.path()).mkdir(QStringLiteral("books"));
+    const QString pdf = WritePdf(9, "books/nine.pdf");
+    form->OpenPdf(pdf);
+    ASSERT_TRUE(WaitUntilRead(Made));
+    form->ChoosePdf();  // as Ctrl+O does
+    auto* dialog = form->View()->findChild<QFileDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->directory().absolutePath(), QFileInfo(pdf).absolutePath());
+    dialog->reject();
+    // Kept with the settings, for the next start.
+    EXPECT_EQ(QSettings().value(QStringLiteral("opening/folder")).toString(),
+              QFileInfo(pdf).absolutePath());
 }
 
 TEST_F(MainWindowPdf, TheCommandLineNamesThePdf) {

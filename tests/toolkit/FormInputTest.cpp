@@ -70,4 +70,28 @@ TEST_F(FormInput, FilesDroppedAnywhereComeAsOneMessageToTheForm) {
     hook.Unhook();
 }
 
+TEST_F(FormInput, FilesTheFormWouldNotTakeAreRefusedWhileDragged) {
+    Form->SetDragAcceptFiles(true);
+    Form->OnAcceptFiles = [](TComponent*, const QStringList& files) {
+        return files.filter(QStringLiteral(".pdf")).size() > 0;
+    };
+    const struct {
+        QStringList files;
+        bool taken;
+    } rows[] = {{{"/tmp/b.txt"}, false},
+                {{"/tmp/b.txt", "/tmp/a.pdf"}, true},
+                {{"/tmp/a.pdf"}, true}};
+    for (const auto& row : rows)
+        for (QWidget* target : {Form->View(), static_cast<QWidget*>(EditView())}) {
+            QMimeData files;
+            SetLocalFiles(files, row.files);
+            // The text Qt gives a file's address is not dropped into the edit either.
+            files.setText(row.files.join(QLatin1Char(' ')));
+            EXPECT_EQ(DragAndDrop(target, files).taken, row.taken) << row.files.join(QLatin1Char(' ')).toStdString();
+        }
+    EXPECT_EQ(dropped, (QStringList{"/tmp/b.txt", "/tmp/a.pdf", "/tmp/b.txt", "/tmp/a.pdf",
+                                    "/tmp/a.pdf", "/tmp/a.pdf"}));
+    EXPECT_EQ(edit->Text(), "");
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "OpenedPdf.h"
+#include "PdfWindowInterface.h"
 
 namespace {
 
@@ -26,9 +27,17 @@ DocumentSummary::DocumentSummary(const OpenedPdf& pdf, QWidget* parent)
     m_file = AddRow(form, "Файл:", "file");
     m_pages = AddRow(form, "Страниц в документе:", "pages");
     // The main window's name for the same setting, so that the two are seen as one.
-    m_perSide = AddRow(form, "Число страниц на листе (на каждой стороне):", "perSide");
+    m_perSide = AddRow(form, "Число страниц на листе:", "perSide");
     m_perSide->setToolTip(QString::fromUtf8("Задаётся в главном окне"));
     m_sheets = AddRow(form, "Листов бумаги:", "sheets");
+    m_beyondLists = new QLabel(QString::fromUtf8(
+        "Списки главного окна доходят только до %1 страниц, и число там осталось прежним. "
+        "Файлы и печать в этом окне охватывают весь документ.")
+                                   .arg(MainWindowLargestCount));
+    m_beyondLists->setObjectName(QStringLiteral("beyondLists"));
+    m_beyondLists->setWordWrap(true);
+    m_beyondLists->hide();
+    form->addRow(m_beyondLists);
     connect(&pdf, &OpenedPdf::changed, this, &DocumentSummary::refresh);
     refresh();
 }
@@ -36,7 +45,8 @@ DocumentSummary::DocumentSummary(const OpenedPdf& pdf, QWidget* parent)
 void DocumentSummary::refresh() {
     m_file->setText(QFileInfo(m_pdf.path()).fileName());
     m_file->setToolTip(m_pdf.path());
-    m_perSide->setText(QString::number(m_pdf.perSide()));
+    m_beyondLists->setVisible(m_pdf.isOpen() && m_pdf.pageCount() > MainWindowLargestCount);
+    m_perSide->setText(QString::fromUtf8("%1 на каждой стороне").arg(m_pdf.perSide()));
     if (!m_pdf.isOpen()) {
         m_pages->setText(QString::fromUtf8(m_pdf.opening() ? "читается…" : "—"));
         m_sheets->setText(QString::fromUtf8("—"));

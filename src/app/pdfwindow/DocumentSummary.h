@@ -18,4 +18,5 @@ private:
     QLabel* m_pages;
     QLabel* m_perSide;
     QLabel* m_sheets;
+    QLabel* m_beyondLists;  // a document longer than the main window's lists
 };

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PdfWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,54 +19,77 @@
 #include "PrintedDocument.h"
 #include "PrintTexts.h"
 #include "SaveSection.h"
+#include "SectionColumn.h"
 #include "SheetPreview.h"
 #include "StackOptions.h"
+#include "WindowPlacement.h"
+
+namespace {
+
+// The window manager's frame around a window: its own once shown, else that of the window
+// shown last, else none.
+QMargins FrameOf(const QWidget* window) {
+    const QWidget* shown = window->isVisible() ? window : QApplication::activeWindow();
+    if (!shown) return {};
+    const QRect outer = shown->frameGeometry(), inner = shown->geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+}  // namespace
 
 PdfWindow::PdfWindow() {
     setObjectName(QStringLiteral("PdfWindow"));
     setWindowTitle(QString::fromUtf8("Документ PDF"));
     auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    m_problem = new QLabel;
-    m_problem->setObjectName(QStringLiteral("problem"));
-    m_problem->setWordWrap(true);
-    m_problem->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    m_problem->hide();
-    layout->addWidget(m_problem);
     m_printed = new PrintedDocument;
     layout->addWidget(m_printed);
 
     // Two columns, what the document is on the left and what to do with it on the right, so that
-    // the window fits a laptop's screen.
+    // the window fits a laptop's screen. The picture takes what room the window has; the right
+    // column scrolls rather than outgrow a small screen when it holds more sections.
     auto* columns = new QHBoxLayout;
     auto* seen = new QVBoxLayout;
-    auto* done = new QVBoxLayout;
-    columns->addLayout(seen);
-    columns->addLayout(done);
-    layout->addLayout(columns);
+    auto* doneSide = new QWidget;
+    doneSide->setObjectName(QStringLiteral("actions"));
+    auto* done = new QVBoxLayout(doneSide);
+    done->setContentsMargins(0, 0, 0, 0);
+    columns->addLayout(seen, 1);
+    columns->addWidget(new SectionColumn(doneSide));
+    layout->addLayout(columns, 1);
 
     addSection(seen, QString::fromUtf8("Документ"), new DocumentSummary(m_pdf));
     m_preview = new SheetPreview(m_pdf);
-    addSection(seen, QString::fromUtf8("Как выйдет из принтера"), m_preview);
+    addSection(seen, QString::fromUtf8("Как выйдет из принтера"), m_preview, 1);
     m_saves = new SaveSection(m_pdf);
     addSection(done, QString::fromUtf8("Файлы для печати"), m_saves);
     m_print = new PrintSection(m_pdf);
-    addSection(done, QString::fromUtf8("Печать на принтере"), m_print);
+    addSection(done, QString::fromUtf8("Печать на принтере"), m_print, 1);
     auto* stack = new StackOptions(m_pdf);
     addSection(done, QString::fromUtf8("Тетради, экземпляры, бумага"), stack);
     connect(m_print, &PrintSection::printerTwoSided, stack, &StackOptions::setPrinterTwoSided);
-    seen->addStretch();
-    done->addStretch();
+
+    // A failure to read or save the document, on a line of its own under everything else, so
+    // that nothing moves when it comes.
+    m_problem = new QLabel;
+    m_problem->setObjectName(QStringLiteral("problem"));
+    m_problem->setWordWrap(true);
+    m_problem->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    m_problem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_problem->setMinimumHeight(m_problem->fontMetrics().lineSpacing() * 2);
+    layout->addWidget(m_problem);
+
     connect(m_preview, &SheetPreview::problem, this, &PdfWindow::showProblem);
     connect(m_saves, &SaveSection::problem, this, &PdfWindow::showProblem);
 }
 
-void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* section) {
+void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* section,
+                           int stretch) {
     auto* box = new QGroupBox(title);
     auto* inside = new QVBoxLayout(box);
     inside->addWidget(section);
-    column->addWidget(box);
+    column->addWidget(box, stretch);
 }
 
 void PdfWindow::showOpening(const QString& path, const QString& name) {
@@ -202,15 +228,43 @@ void PdfWindow::finishOpening(const QString& path, ReadDocument read,
     emit documentOpened(pages);
 }
 
+void PdfWindow::PlaceBeside(const QRect& mainFrame) {
+    QScreen* screen = QGuiApplication::screenAt(mainFrame.center());
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // Before the window is first shown, its frame is not known: the main window's tells.
+    const QMargins frame = FrameOf(this);
+    const QRect free = screen->availableGeometry();
+    const QSize wanted = sizeHint().grownBy(frame).boundedTo(free.size());
+    const QRect placed = ::PlaceBeside(mainFrame, wanted, free);
+    resize(placed.size().shrunkBy(frame).expandedTo(minimumSizeHint()));
+    move(placed.topLeft());
+    m_placed = true;
+}
+
+// Room for the picture to be read at a glance, where the screen has it.
+QSize PdfWindow::sizeHint() const {
+    const int line = fontMetrics().lineSpacing();
+    return QWidget::sizeHint().expandedTo(QSize(line * 60, line * 40));
+}
+
+void PdfWindow::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* screen = this->screen()) {
+            const QSize most = screen->availableGeometry().size().shrunkBy(FrameOf(this));
+            resize(sizeHint().boundedTo(most).expandedTo(minimumSizeHint()));
+        }
+    }
+    QWidget::showEvent(event);
+}
+
 void PdfWindow::SetPagesPerSide(int perSide) { m_pdf.setPerSide(perSide); }
 
 bool PdfWindow::MayQuit() { return m_print->mayQuit(); }
 
 QString PdfWindow::problem() const { return m_problem->text(); }
 
-void PdfWindow::showProblem(const QString& text) {
-    m_problem->setText(text);
-    m_problem->setVisible(!text.isEmpty());
-}
+void PdfWindow::showProblem(const QString& text) { m_problem->setText(text); }
 
 IPdfWindow* CreatePdfWindow() { return new PdfWindow; }

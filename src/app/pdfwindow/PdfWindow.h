@@ -27,6 +27,8 @@ public:
     void OpenPrinted(const QString& path, std::function<void(int pages)> opened = {}) override;
     void SetPagesPerSide(int perSide) override;
     bool MayQuit() override;
+    void PlaceBeside(const QRect& mainFrame) override;
+    QSize sizeHint() const override;
     // A print left with its backs pending (by a window closed before, or a program quit): offers
     // to finish it, naming the document, its sheets and the printer; on yes the window shows the
     // document and `opened` hears its page count as with Open. False when nothing was offered or
@@ -44,6 +46,8 @@ public:
 protected:
     // A printed document's file goes when its window closes.
     void closeEvent(QCloseEvent* event) override;
+    // The first time: no larger than the screen, wherever the window was put.
+    void showEvent(QShowEvent* event) override;
 
 signals:
     // The file asked for last has been read: its page count, 0 when it could not be opened.
@@ -56,7 +60,7 @@ private:
     void showOpening(const QString& path, const QString& name);
     void finishOpening(const QString& path, ReadDocument read,
                        const std::function<void(int)>& opened);
-    void addSection(QVBoxLayout* column, const QString& title, QWidget* section);
+    void addSection(QVBoxLayout* column, const QString& title, QWidget* section, int stretch = 0);
     void showProblem(const QString& text);
 
     OpenedPdf m_pdf;
@@ -66,6 +70,7 @@ private:
     SheetPreview* m_preview;
     SaveSection* m_saves;
     PrintSection* m_print;
+    bool m_placed = false;  // sized to the screen and put somewhere, once
     bool m_offered = false;  // a print left unfinished was offered, or there was none
     Worker m_opener{this};
 };

@@ -9,9 +9,11 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QVBoxLayout>
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
@@ -53,6 +55,36 @@ bool Sent(session::Step step) {
     return step == session::Step::FrontsSent || step == session::Step::BacksSent;
 }
 
+QSizePolicy retained(QSizePolicy policy) {
+    policy.setRetainSizeWhenHidden(true);
+    return policy;
+}
+
+// The messages of the print, one under the other, in a room that scrolls when they are long.
+QScrollArea* MessageRoom(std::initializer_list<QWidget*> messages) {
+    auto* inside = new QWidget;
+    auto* column = new QVBoxLayout(inside);
+    column->setContentsMargins(0, 0, 0, 0);
+    // Words wrap at the room's width, never wider.
+    for (QWidget* message : messages) {
+        message->setMinimumWidth(1);
+        column->addWidget(message);
+    }
+    column->addStretch();
+    auto* room = new QScrollArea;
+    room->setObjectName(QStringLiteral("printMessages"));
+    room->setFrameShape(QFrame::NoFrame);
+    room->setWidgetResizable(true);
+    room->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    room->setWidget(inside);
+    inside->setBackgroundRole(QPalette::Window);
+    room->viewport()->setBackgroundRole(QPalette::Window);
+    // Room for the instruction with its picture, or a few lines of a failure.
+    room->setMinimumHeight(room->fontMetrics().lineSpacing() * 9);
+    room->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    return room;
+}
+
 QPushButton* Button(const char* text, const char* name) {
     auto* button = new QPushButton(QString::fromUtf8(text));
     button->setObjectName(QString::fromLatin1(name));
@@ -84,10 +116,11 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_instructionText = new QLabel;
     m_instructionText->setObjectName(QStringLiteral("instructionText"));
     m_instructionText->setWordWrap(true);
-    auto* instructionRow = new QHBoxLayout(m_instruction);
-    instructionRow->setContentsMargins(0, 0, 0, 0);
-    instructionRow->addWidget(new StackPicture);
-    instructionRow->addWidget(m_instructionText, 1);
+    // The words over their picture, so that the words have the room's whole width.
+    auto* instructionColumn = new QVBoxLayout(m_instruction);
+    instructionColumn->setContentsMargins(0, 0, 0, 0);
+    instructionColumn->addWidget(m_instructionText);
+    instructionColumn->addWidget(new StackPicture);
     m_instruction->hide();
 
     m_status = new QLabel;
@@ -112,6 +145,10 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_reprint = Button("Перепечатать лист", "reprint");
     m_reprint->setToolTip(QString::fromUtf8("Обе стороны одного испорченного листа"));
 
+    // The buttons keep their places whatever happens: the rows that come and go keep their room,
+    // and the messages below them scroll within a room of their own instead of pushing.
+    m_again->setSizePolicy(retained(m_again->sizePolicy()));
+    m_cancel->setSizePolicy(retained(m_cancel->sizePolicy()));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     auto* printerRow = new QHBoxLayout;
@@ -123,17 +160,16 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     grid->addWidget(m_turn, 2, 0, 1, 2);
     grid->addWidget(m_fronts, 3, 0);
     grid->addWidget(m_backs, 3, 1);
-    grid->addWidget(m_instruction, 4, 0, 1, 2);
-    grid->addWidget(m_status, 5, 0, 1, 2);
-    grid->addWidget(m_note, 8, 0, 1, 2);
-    grid->addWidget(m_again, 6, 0);
-    grid->addWidget(m_cancel, 6, 1);
     auto* sheetRow = new QHBoxLayout;
     sheetRow->addWidget(new QLabel(QString::fromUtf8("Лист")));
     sheetRow->addWidget(m_sheet);
     sheetRow->addWidget(m_reprint, 1);
-    grid->addLayout(sheetRow, 7, 0);
-    grid->addWidget(m_testBooklet, 7, 1);
+    grid->addLayout(sheetRow, 4, 0);
+    grid->addWidget(m_testBooklet, 4, 1);
+    grid->addWidget(m_again, 5, 0);
+    grid->addWidget(m_cancel, 5, 1);
+    grid->addWidget(MessageRoom({m_instruction, m_status, m_note}), 6, 0, 1, 2);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
 

@@ -15,13 +15,14 @@
 
 namespace {
 
-// Room for one side of a sheet, landscape or portrait.
-constexpr QSize SideBox(280, 280);
+// The least room for one side of a sheet, landscape or portrait; it grows with the window.
+constexpr QSize SideBox(180, 180);
 
 QLabel* MakePicture(const char* name) {
     auto* picture = new QLabel;
     picture->setObjectName(QString::fromLatin1(name));
-    picture->setFixedSize(SideBox);
+    picture->setMinimumSize(SideBox);
+    picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     picture->setAlignment(Qt::AlignCenter);
     return picture;
 }
@@ -50,8 +51,17 @@ SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(pare
     grid->addWidget(m_back, 2, 1);
 
     connect(m_sheet, &QSpinBox::valueChanged, this, &SheetPreview::draw);
+    // Drawn again once the window has stopped changing its size, not at each step of a drag.
+    m_redraw.setSingleShot(true);
+    m_redraw.setInterval(150);
+    connect(&m_redraw, &QTimer::timeout, this, &SheetPreview::draw);
     connect(&pdf, &OpenedPdf::changed, this, &SheetPreview::documentChanged);
     documentChanged();
+}
+
+void SheetPreview::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (m_pdf.isOpen()) m_redraw.start();
 }
 
 int SheetPreview::sheet() const { return m_sheet->value(); }
@@ -76,7 +86,7 @@ void SheetPreview::draw() {
     m_of->setText(QString::fromUtf8("из %1").arg(stack.sheets) +
                   (place.isEmpty() ? QString() : QString::fromUtf8(" — ") + place));
     const qreal ratio = devicePixelRatioF();
-    const QSize box = (QSizeF(SideBox) * ratio).toSize();
+    const QSize box = (QSizeF(m_front->size().boundedTo(m_back->size())) * ratio).toSize();
     try {
         for (auto [run, picture] : {std::pair{runfiles::Run::Front, m_front},
                                     std::pair{runfiles::Run::Back, m_back}}) {

@@ -2,6 +2,7 @@
 #pragma once
 // Sheet k, its front and its back, as they will come out of the printer, with a box to step
 // through the sheets.
+#include <QTimer>
 #include <QWidget>
 
 class OpenedPdf;
@@ -21,6 +22,10 @@ signals:
     // Why a side could not be drawn, in Russian.
     void problem(const QString& text);
 
+protected:
+    // The sides grow with the window and are drawn again at their new size.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void documentChanged();
     void draw();
@@ -30,4 +35,5 @@ private:
     QLabel* m_of;
     QLabel* m_front;
     QLabel* m_back;
+    QTimer m_redraw;
 };

@@ -63,6 +63,11 @@ bool TCustomForm::FileDragEvent(QObject* watched, QEvent* event) {
     if (files.Files.isEmpty()) return false;  // a text or anything else goes where Qt sends it
     // A copy, never a move: the source must not think the files are gone.
     if (!(drop->possibleActions() & Qt::CopyAction)) return false;
+    if (event->type() != QEvent::Drop && OnAcceptFiles && !OnAcceptFiles(this, files.Files)) {
+        // Turned down here, not offered to the control beneath as a text.
+        drop->ignore();
+        return true;
+    }
     drop->setDropAction(Qt::CopyAction);
     drop->accept();
     if (event->type() != QEvent::Drop) return true;

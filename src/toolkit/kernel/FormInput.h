@@ -24,5 +24,8 @@ inline HDROP DropHandle(const TMessage& message) {
 }
 
 using TDropFilesEvent = std::function<void(TComponent* sender, const QStringList& files)>;
+// Whether the form would take these files if they were dropped; a drag it would not take is
+// refused while it is over the window, so that the pointer says so.
+using TAcceptFilesEvent = std::function<bool(TComponent* sender, const QStringList& files)>;
 // A handler that takes the key sets it to 0: the control it was meant for never gets it.
 using TKeyEvent = std::function<void(TComponent* sender, int& key, Qt::KeyboardModifiers shift)>;

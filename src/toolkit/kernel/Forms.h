@@ -79,6 +79,8 @@ public:
     bool DragAcceptFiles() const { return FDragAcceptFiles; }
     void SetDragAcceptFiles(bool value);
     TDropFilesEvent OnDropFiles;
+    // Asked as files are dragged over the window; none set takes any files.
+    TAcceptFilesEvent OnAcceptFiles;
     // While on, OnKeyDown sees each key before the control that has the focus.
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool value) { FKeyPreview = value; }

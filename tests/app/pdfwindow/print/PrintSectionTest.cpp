@@ -8,6 +8,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,6 +32,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtTest/QTest>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -876,6 +879,85 @@ TEST_F(WindowPrinting, ScreenshotOfSignaturesAndCreep) {
     EXPECT_TRUE(DrawnIn(picture, window.get(), Child("creepExplanation")));
     EXPECT_EQ(Shown("signatures"), QString::fromUtf8("2 тетради по 13 листов, в последней 12 листов"));
     EXPECT_EQ(Shown("sheetPlace"), QString::fromUtf8("из 25 — тетрадь 1 из 2, её лист 13 из 13"));
+}
+
+// Where each control of the window is, in the window, and the window's size: what a state must
+// leave as it was.
+struct Places {
+    QSize window;
+    std::map<QString, QRect> controls;
+};
+
+Places PlacesOf(const QWidget& window) {
+    Places places{window.size(), {}};
+    for (const QWidget* control : window.findChildren<QWidget*>()) {
+        if (control->objectName().isEmpty() || !control->isVisibleTo(&window) ||
+            !(qobject_cast<const QAbstractButton*>(control) ||
+              qobject_cast<const QComboBox*>(control) ||
+              qobject_cast<const QAbstractSpinBox*>(control)))
+            continue;
+        places.controls[control->objectName()] =
+            QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+    }
+    return places;
+}
+
+// The name screenshots take: the screen they were taken on and the scale, when not the default.
+QString ScreenshotName(const char* state) {
+    QString name = QStringLiteral(SCREENSHOT_DIR "/pdf-window-%1").arg(QString::fromLatin1(state));
+    if (!qEnvironmentVariableIsEmpty("BOOKLET_SCREEN"))
+        name += QLatin1Char('-') + qEnvironmentVariable("BOOKLET_SCREEN");
+    if (qApp->devicePixelRatio() != 1) name += QStringLiteral("-scale-%1").arg(qApp->devicePixelRatio());
+    return name + QStringLiteral(".png");
+}
+
+// Idle, busy, failed, the fronts sent, files saved: the window keeps its size and every control
+// its place, so that nothing jumps under the pointer. Each state's picture is written for review.
+TEST_F(WindowPrinting, EveryStateKeepsTheWindowsSizeAndTheControlsPlaces) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    OpenPdf(8);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
+    ChoosePrinter("held");
+    QTest::qWait(200);  // the window takes its size from the event loop
+    const Places idle = PlacesOf(*window);
+    ASSERT_FALSE(idle.controls.empty());
+    EXPECT_TRUE(window->grab().save(ScreenshotName("idle")));
+    const auto expectUnmoved = [&](const char* state) {
+        QTest::qWait(200);
+        const Places now = PlacesOf(*window);
+        EXPECT_EQ(now.window, idle.window) << state;
+        // A control that shows only in this state has its room in every state.
+        for (const auto& [name, place] : now.controls) {
+            if (idle.controls.count(name)) {
+                EXPECT_EQ(place, idle.controls.at(name)) << state << ": " << name.toStdString();
+            }
+        }
+        EXPECT_TRUE(window->grab().save(ScreenshotName(state)));
+    };
+
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printFronts")->click();
+    ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
+    EXPECT_TRUE(Child("cancelJob")->isVisible());
+    expectUnmoved("busy");
+
+    ASSERT_EQ(RunProgram({"cancel", "-a", "held"}), 0);
+    ASSERT_TRUE(ended.wait(JobWait));
+    EXPECT_TRUE(Child("sendAgain")->isVisible());
+    expectUnmoved("failed");
+
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=no-hold"}), 0);
+    ASSERT_TRUE(RunAndWait("sendAgain")) << Shown("printStatus").toStdString();
+    EXPECT_TRUE(Child("instruction")->isVisible());
+    expectUnmoved("fronts-sent");
+
+    QSignalSpy saved(window->saves(), &SaveSection::saved);
+    window->saves()->save(runfiles::Output::Pages,
+                          runfiles::DefaultOutputNames(folder.filePath("saved.pdf").toStdString()),
+                          runfiles::Overwrite::No);
+    ASSERT_TRUE(saved.wait(20000));
+    EXPECT_TRUE(Child<QLabel>("status")->text().startsWith(QString::fromUtf8("Сохранены")));
+    expectUnmoved("saved");
 }
 
 }  // namespace
