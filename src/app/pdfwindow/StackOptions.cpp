@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include "OpenedPdf.h"
 #include "PrintTexts.h"
@@ -79,7 +81,8 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_signature->setObjectName(QStringLiteral("signature"));
     m_signature->setSpecialValueText(QString::fromUtf8("одна тетрадь"));
     m_signature->setSuffix(QString::fromUtf8(" л."));
-    m_signatures = Explanation("signatures");
+    m_signatures = new QLabel;
+    m_signatures->setObjectName(QStringLiteral("signatures"));
     m_suggestion = Explanation("thickSuggestion");
     m_suggestion->setStyleSheet(QStringLiteral("color: #8a5a00;"));
     m_suggest = new QPushButton;
@@ -93,9 +96,8 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_creep->setSuffix(QString::fromUtf8(" мм"));
     auto* creepWhy = Explanation("creepExplanation");
     creepWhy->setText(QString::fromUtf8(
-        "Толщина бумаги (обычная — около 0,1 мм): сложенные внутренние листы тетради выступают "
-        "наружу, поэтому их страницы сдвигаются к сгибу, чтобы поля после обрезки остались "
-        "ровными. Только для листов, не для файлов прогонов."));
+        "Сдвиг — толщина бумаги (около 0,1 мм): страницы внутренних листов тетради отходят к "
+        "сгибу, чтобы обрезка не срезала поля."));
 
     m_copies = new QSpinBox;
     m_copies->setObjectName(QStringLiteral("copies"));
@@ -114,20 +116,47 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
 
     m_twoSided = new QCheckBox(QString::fromUtf8("Печатать обе стороны сразу"));
     m_twoSided->setObjectName(QStringLiteral("twoSided"));
-    m_twoSidedHint = Explanation("twoSidedHint");
 
-    auto* form = new QFormLayout(this);
-    form->setContentsMargins(0, 0, 0, 0);
-    form->addRow(QString::fromUtf8("Тетради по:"), m_signature);
-    form->addRow(m_signatures);
-    form->addRow(m_suggestion);
-    form->addRow(m_suggest);
-    form->addRow(QString::fromUtf8("Сдвиг к сгибу:"), m_creep);
-    form->addRow(creepWhy);
-    form->addRow(QString::fromUtf8("Экземпляров:"), m_copies);
-    form->addRow(QString::fromUtf8("Бумага:"), m_paper);
-    form->addRow(m_twoSided);
-    form->addRow(m_twoSidedHint);
+    // One line until opened: the section shares its column with the sheet's picture, on a small
+    // screen too. A booklet too thick to fold says so on that line.
+    m_open = new QToolButton;
+    m_open->setObjectName(QStringLiteral("stackChoices"));
+    m_open->setText(QString::fromUtf8("Тетради, экземпляры, бумага"));
+    m_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_open->setArrowType(Qt::RightArrow);
+    m_open->setCheckable(true);
+    m_open->setAutoRaise(true);
+    auto* details = new QWidget;
+    details->hide();
+    auto* grid = new QGridLayout(details);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8("Тетради по:")), 0, 0);
+    grid->addWidget(m_signature, 0, 1);
+    grid->addWidget(new QLabel(QString::fromUtf8("Экземпляров:")), 0, 2);
+    grid->addWidget(m_copies, 0, 3);
+    grid->addWidget(new QLabel(QString::fromUtf8("Сдвиг к сгибу:")), 1, 0);
+    grid->addWidget(m_creep, 1, 1);
+    grid->addWidget(new QLabel(QString::fromUtf8("Бумага:")), 1, 2);
+    grid->addWidget(m_paper, 1, 3);
+    grid->addWidget(creepWhy, 2, 0, 1, 4);
+    grid->addWidget(m_twoSided, 3, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_open);
+    header->addWidget(m_signatures, 1);
+    auto* suggestion = new QHBoxLayout;
+    suggestion->addWidget(m_suggestion, 1);
+    suggestion->addWidget(m_suggest);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(header);
+    column->addLayout(suggestion);
+    column->addWidget(details);
+    connect(m_open, &QToolButton::toggled, this, [this, details](bool open) {
+        m_open->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        details->setVisible(open);
+    });
 
     connect(m_signature, &QSpinBox::valueChanged, this, &StackOptions::choose);
     connect(m_creep, &QDoubleSpinBox::valueChanged, this, &StackOptions::choose);
@@ -140,6 +169,8 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     connect(&pdf, &OpenedPdf::changed, this, &StackOptions::refresh);
     refresh();
 }
+
+void StackOptions::setOpen(bool open) { m_open->setChecked(open); }
 
 void StackOptions::setPrinterTwoSided(bool twoSided) {
     m_printerTwoSided = twoSided;
@@ -166,11 +197,12 @@ void StackOptions::refresh() {
     }
     m_signature->setEnabled(sheets > 1);
     m_signatures->setText(sheets > 0 ? SignaturesText(m_pdf.stack()) : QString());
+    m_signatures->setToolTip(m_signatures->text());
     const int suggested = SuggestedSignature(sheets);
     const bool thick = suggested > 0 && m_signature->value() == 0;
     m_suggestion->setText(
-        thick ? QString::fromUtf8("Буклет из %1 слишком толстый, чтобы сложить его одной "
-                                  "тетрадью (больше %2); разделите его на тетради.")
+        thick ? QString::fromUtf8("%1 — слишком толсто для одной тетради (больше %2): "
+                                  "разделите на тетради.")
                     .arg(SheetCount(sheets))
                     .arg(ThickBookletSheets)
               : QString());
@@ -178,13 +210,10 @@ void StackOptions::refresh() {
     m_suggest->setText(QString::fromUtf8("Тетради по %1").arg(SheetCount(suggested)));
     m_suggest->setVisible(thick);
 
+    // The manual way needs no word; a printer that cannot print both sides says so.
     m_twoSided->setEnabled(m_printerTwoSided);
-    const bool twoSided = m_printerTwoSided && m_twoSided->isChecked();
-    m_twoSidedHint->setText(
-        !m_printerTwoSided
-            ? QString::fromUtf8("Выбранный принтер печатает на одной стороне листа: обороты "
-                                "печатаются вторым прогоном, стопку кладут обратно в лоток.")
-        : twoSided ? QString::fromUtf8("Принтер сам печатает оборот каждого листа: одно задание, "
-                                       "стопку перекладывать не нужно.")
-                   : QString::fromUtf8("Принтер умеет печатать обе стороны сам."));
+    m_twoSided->setText(
+        m_printerTwoSided
+            ? QString::fromUtf8("Печатать обе стороны сразу: одно задание, стопку не перекладывать")
+            : QString::fromUtf8("Обе стороны сразу: этот принтер печатает на одной стороне"));
 }

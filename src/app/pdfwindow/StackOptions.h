@@ -15,6 +15,7 @@ class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QToolButton;
 
 // Above this many sheets of ordinary paper one booklet is too thick to fold well.
 inline constexpr int ThickBookletSheets = 20;
@@ -35,6 +36,8 @@ class StackOptions : public QWidget {
 
 public:
     explicit StackOptions(OpenedPdf& pdf, QWidget* parent = nullptr);
+    // Shows the choices, or only the line that sums them up.
+    void setOpen(bool open);
 
     // The printer chosen for printing prints both sides itself, or not.
     void setPrinterTwoSided(bool twoSided);
@@ -44,6 +47,7 @@ private:
     void choose();
 
     OpenedPdf& m_pdf;
+    QToolButton* m_open;  // shows the choices
     QSpinBox* m_signature;
     QLabel* m_signatures;
     QLabel* m_suggestion;
@@ -52,6 +56,5 @@ private:
     QSpinBox* m_copies;
     QComboBox* m_paper;
     QCheckBox* m_twoSided;
-    QLabel* m_twoSidedHint;
     bool m_printerTwoSided = false;
 };

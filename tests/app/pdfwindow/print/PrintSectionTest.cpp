@@ -31,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <map>
 #include <memory>
@@ -825,7 +826,7 @@ TEST_F(WindowPrinting, BothSidesAtOnceOnlyOnAPrinterThatPrintsThem) {
     EXPECT_TRUE(twoSided->isEnabled()) << "zulu, chosen as the default, prints both sides";
     ChoosePrinter("onesided");
     EXPECT_FALSE(twoSided->isEnabled());
-    EXPECT_TRUE(Shown("twoSidedHint").contains(QString::fromUtf8("на одной стороне")));
+    EXPECT_TRUE(twoSided->text().contains(QString::fromUtf8("на одной стороне")));
     ChoosePrinter("alpha");
     ASSERT_TRUE(twoSided->isEnabled());
     twoSided->setChecked(true);
@@ -868,7 +869,8 @@ TEST_F(WindowPrinting, BothSidesAtOnceOnlyOnAPrinterThatPrintsThem) {
 TEST_F(WindowPrinting, ScreenshotOfSignaturesAndCreep) {
     ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
     OpenPdf(100);  // 25 sheets: too thick for one booklet
-    EXPECT_TRUE(Child("thickSuggestion")->isVisible());
+    EXPECT_TRUE(Child("thickSuggestion")->isVisible()) << "said with the choices closed";
+    Child<QToolButton>("stackChoices")->click();
     Child<QPushButton>("applySuggestion")->click();
     Child<QDoubleSpinBox>("creep")->setValue(0.5);
     window->preview()->setSheet(13);
