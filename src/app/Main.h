@@ -76,6 +76,9 @@ public:
     // page count into the count field, so that the lists are the document's; a count above 999
     // leaves the field as it is. A missing module is said in a message box.
     void OpenPdf(const QString& path);
+    // At start with no document named: a print whose backs were left pending is offered by the
+    // PDF window. The module is loaded only when the state folder holds a print.
+    void OfferPendingPrint();
 
 protected:
     ~TForm1() override = default;
@@ -87,6 +90,10 @@ private:
     void CopyPageList(TComboEdit* edit);
     void SetPageMode(int value) { FPageMode = value; }
     void ShowPdfProblem(const QString& text);
+    // The PDF window, made on first use; null when its module cannot be loaded (said already).
+    IPdfWindow* EnsurePdfWindow();
+    // What the PDF window reports once a document is read: its page count into the count field.
+    std::function<void(int pages)> PdfOpened();
 
     int FPageMode = 0;
     std::unique_ptr<IPdfWindow> FPdfWindow;  // made when a PDF is first opened

@@ -1,15 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp); and
-// the PDF window's say before the program quits.
+// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp); a print
+// left unfinished, offered at start; and the PDF window's say before the program quits.
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <algorithm>
 
 #include "Inbox.h"
 #include "Main.h"
 #include "PdfModule.h"
+#include "session_files.h"
 
 namespace {
 
@@ -52,24 +55,44 @@ void TForm1::ChoosePdf() {
     dialog->open();
 }
 
-void TForm1::OpenPdf(const QString& path) {
+IPdfWindow* TForm1::EnsurePdfWindow() {
     if (!FPdfWindow) {
         QString problem;
         TCreatePdfWindow create = PdfWindowFactory(problem);
-        if (!create) return ShowPdfProblem(problem);
+        if (!create) {
+            ShowPdfProblem(problem);
+            return nullptr;
+        }
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
         FPdfWindow->PlaceBeside(View()->frameGeometry());
     }
-    // The window outlives no TForm1: it is ours, and its callback goes with it.
-    const QString absolute = QFileInfo(path).absoluteFilePath();
-    auto opened = [this](int pages) {
+    return FPdfWindow.get();
+}
+
+// The window outlives no TForm1: it is ours, and its callback goes with it.
+std::function<void(int pages)> TForm1::PdfOpened() {
+    return [this](int pages) {
         if (pages > 0 && pages <= RxCalcEdit1->MaxValue()) RxCalcEdit1->SetValue(pages);
     };
+}
+
+void TForm1::OpenPdf(const QString& path) {
+    IPdfWindow* window = EnsurePdfWindow();
+    if (!window) return;
+    const QString absolute = QFileInfo(path).absoluteFilePath();
     if (IsInInbox(absolute))
-        return FPdfWindow->OpenPrinted(absolute, opened);
+        return window->OpenPrinted(absolute, PdfOpened());
     QSettings().setValue(QString::fromLatin1(FolderKey), QFileInfo(absolute).absolutePath());
-    FPdfWindow->Open(absolute, opened);
+    window->Open(absolute, PdfOpened());
+}
+
+void TForm1::OfferPendingPrint() {
+    const QDir state(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    const QString saved = QString::fromLatin1(session::SessionFilePrefix) + QLatin1Char('*') +
+                          QString::fromLatin1(session::SessionFileSuffix);
+    if (state.entryList({saved}, QDir::Files).isEmpty()) return;
+    if (IPdfWindow* window = EnsurePdfWindow()) window->OfferPendingPrint(PdfOpened());
 }
 
 // Quitting with the backs of a print still to come: the PDF window asks.

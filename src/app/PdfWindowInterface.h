@@ -24,6 +24,11 @@ public:
     // Whether the program may quit now: with the backs of a print still to come the window asks
     // first (the print is kept for the next start); false when the user stays.
     virtual bool MayQuit() = 0;
+    // A print left with its backs pending at the last quit: asks whether to print them now,
+    // naming the document, its sheets and the printer, and on yes opens the document as Open does
+    // (checked to be the same file before anything is sent), ready for the backs. False when
+    // nothing was offered or the user said no.
+    virtual bool OfferPendingPrint(std::function<void(int pages)> opened) = 0;
     // Puts the window, not yet shown, beside the main window's frame `mainFrame`, on its screen,
     // so that it covers as little of it as the screen allows.
     virtual void PlaceBeside(const QRect& mainFrame) { (void)mainFrame; }

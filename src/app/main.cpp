@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: the application object, its title, the windows, and the message loop; a PDF named
 // on the command line, or else the newest one waiting in the printer's inbox, is opened once the
-// main window shows. If the program runs already, the PDF is handed to it instead.
+// main window shows, after the offer to finish a print whose backs were left pending. If the
+// program runs already, the PDF is handed to it instead.
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTimer>
@@ -38,7 +39,12 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, [pdf] {
         RemoveStaleDocuments(QDateTime::currentDateTime());
         const QString open = pdf.isEmpty() ? WaitingDocuments().value(0) : pdf;
-        if (Form1 && !open.isEmpty()) Form1->OpenPdf(open);
+        if (!Form1) return;
+        // Opening a document offers a print left unfinished first; with none, it is offered alone.
+        if (!open.isEmpty())
+            Form1->OpenPdf(open);
+        else
+            Form1->OfferPendingPrint();
     });
     Application->Run();
     return 0;

@@ -4,7 +4,9 @@
 namespace session {
 namespace {
 
-bool Stopped(const std::stop_token& stop) { return stop.stop_requested(); }
+void ThrowIfStopped(const std::stop_token& stop) {
+    if (stop.stop_requested()) throw printing::Error(printing::Failure::WaitStopped, "not sent");
+}
 
 }  // namespace
 
@@ -16,10 +18,10 @@ printing::JobStatus PrintNextRun(PrintSession& session, printing::Connection& co
     int job = state.job;
     if (state.step == Step::Fronts || state.step == Step::Backs) {
         // The file is checked before the sheets are made, and nothing goes out once the caller
-        // stopped: a window that closed sends nothing.
+        // stopped: a window that closed sends nothing, nor spends a while on sheets first.
+        ThrowIfStopped(control.stop);
         const printing::Job sheets = session.NextRunJob(control.title);
-        if (Stopped(control.stop))
-            throw printing::Error(printing::Failure::WaitStopped, "not sent");
+        ThrowIfStopped(control.stop);
         job = connection.Submit(state.printer, sheets);
         session.Sent(job);
         if (control.onSent) control.onSent(job);

@@ -10,14 +10,15 @@
 #include <filesystem>
 
 #include "session.h"
+#include "session_files.h"
 #include "snapshot_digest.h"
 #include "state_file.h"
 
 namespace session {
 namespace {
 
-constexpr const char* Prefix = "print-";
-constexpr const char* Suffix = ".session";
+constexpr const char* Prefix = SessionFilePrefix;
+constexpr const char* Suffix = SessionFileSuffix;
 
 [[noreturn]] void Throw(const std::string& path, const std::string& what, int error) {
     throw Error(Failure::StateFolder, path, what + ": " + std::strerror(error));

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a PDF from the main window: dropped on it, chosen with Ctrl+O, named on the command
 // line; its page count becomes the count, and the PDF window follows the pages per side.
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QSpinBox>
+#include <QStandardPaths>
 
 #include "CommandLine.h"
 #include "MainPdfFixture.h"
@@ -164,6 +167,7 @@ public:
         ++asked;
         return mayQuit;
     }
+    bool OfferPendingPrint(std::function<void(int)>) override { return false; }
 };
 
 TEST_F(MainWindowPdf, QuittingAsksThePdfWindowFirst) {
@@ -189,6 +193,50 @@ TEST_F(MainWindowPdf, QuittingAsksThePdfWindowFirst) {
         EXPECT_EQ(application.Terminated(), row.quits);
         EXPECT_EQ(form->Visible(), !row.quits);
     }
+}
+
+// A window that counts the offers of a print left unfinished.
+class OfferCount : public QuitAnswer {
+public:
+    static inline int offered = 0;
+    bool OfferPendingPrint(std::function<void(int)>) override {
+        ++offered;
+        return false;
+    }
+};
+
+// At start the module is loaded only when the state folder holds a print: start-up with none
+// pays for no PDF library.
+TEST_F(MainWindowPdf, AtStartAPrintIsOfferedOnlyWhenOneIsSaved) {
+    const QString state = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    ASSERT_TRUE(QDir().mkpath(state));
+    int made = 0;
+    static int* counted = &made;
+    UsePdfWindowFactory([]() -> IPdfWindow* {
+        ++*counted;
+        return new OfferCount;
+    });
+    const struct {
+        const char* name;
+        const char* file;  // put into the state folder first; null for none
+        int offers;
+    } rows[] = {
+        {"NothingSaved", nullptr, 0},
+        {"SomethingElseSaved", "notes.txt", 0},
+        {"APrintSaved", "print-0123456789abcdef01234567.session", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.file) {
+            QFile file(QDir(state).filePath(QString::fromLatin1(row.file)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+        OfferCount::offered = 0;
+        form->OfferPendingPrint();
+        EXPECT_EQ(OfferCount::offered, row.offers);
+        EXPECT_EQ(made, row.offers);
+    }
+    QDir(state).removeRecursively();
 }
 
 TEST_F(MainWindowPdf, AMissingModuleIsSaidPlainly) {

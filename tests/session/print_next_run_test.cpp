@@ -80,9 +80,12 @@ TEST_F(PrivateServer, AFileReplacedBetweenTheRunsIsRefusedAndNothingIsSent) {
     EXPECT_EQ(FStore.Find(FPath)->step, session::Step::Backs);
 }
 
-TEST_F(PrivateServer, NothingIsSentOnceTheCallerStopped) {
+// A caller that stopped neither sends nor makes the sheets: the file, gone meanwhile, is not even
+// looked at.
+TEST_F(PrivateServer, NothingIsMadeOrSentOnceTheCallerStopped) {
     auto print =
         session::PrintSession::Begin(session::Snapshot::Take(FPath), 2, {}, "plain", FStore);
+    std::filesystem::remove(FPath);
     std::stop_source stop;
     stop.request_stop();
     try {

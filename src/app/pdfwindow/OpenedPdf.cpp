@@ -1,10 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "OpenedPdf.h"
 
+#include <QThreadPool>
+#include <memory>
+#include <utility>
+
+namespace {
+
+// A large document takes a while to free (half a second for 20,000 pages): Qt's pool does it,
+// so that neither closing the window nor opening another file waits for it. The pool is waited
+// for when the program ends.
+void FreeElsewhere(std::optional<runfiles::Document> document) {
+    if (!document) return;
+    auto going = std::make_shared<std::optional<runfiles::Document>>(std::move(document));
+    QThreadPool::globalInstance()->start([going] { going->reset(); });
+}
+
+}  // namespace
+
+OpenedPdf::~OpenedPdf() { FreeElsewhere(std::exchange(m_document, std::nullopt)); }
+
 void OpenedPdf::startOpening(const QString& path) {
     m_path = path;
     m_opening = true;
-    m_document.reset();
+    FreeElsewhere(std::exchange(m_document, std::nullopt));
     m_snapshot.reset();
     emit replaced();
     emit changed();

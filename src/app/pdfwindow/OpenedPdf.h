@@ -14,6 +14,7 @@ class OpenedPdf : public QObject {
 
 public:
     using QObject::QObject;
+    ~OpenedPdf() override;
 
     // `path` is being read, off the window's thread, in place of the document open now, which
     // is closed.

@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -82,6 +83,23 @@ PdfWindow::PdfWindow() {
 
     connect(m_preview, &SheetPreview::problem, this, &PdfWindow::showProblem);
     connect(m_saves, &SaveSection::problem, this, &PdfWindow::showProblem);
+    addShortcuts();
+    // A check box's focus, drawn faintly by the style, is shown as plainly as a button's.
+    setStyleSheet(QStringLiteral(
+        "QCheckBox:focus { background: palette(highlight); color: palette(highlighted-text); }"));
+}
+
+void PdfWindow::addShortcuts() {
+    const auto add = [this](QKeySequence keys, auto action) {
+        auto* shortcut = new QShortcut(keys, this);
+        connect(shortcut, &QShortcut::activated, this, action);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), [this] { m_saves->chooseAndSave(runfiles::Output::Pages); });
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+        [this] { m_saves->chooseAndSave(runfiles::Output::Sheets); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { m_print->printNextRun(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
+    add(QKeySequence(Qt::Key_Escape), [this] { close(); });
 }
 
 void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* section,

@@ -29,11 +29,9 @@ public:
     bool MayQuit() override;
     void PlaceBeside(const QRect& mainFrame) override;
     QSize sizeHint() const override;
-    // A print left with its backs pending (by a window closed before, or a program quit): offers
-    // to finish it, naming the document, its sheets and the printer; on yes the window shows the
-    // document and `opened` hears its page count as with Open. False when nothing was offered or
-    // the user said no. The window offers it by itself when it first opens a document.
-    bool OfferPendingPrint(std::function<void(int pages)> opened = {});
+    // Also offered by the window itself when it first opens a document. "Later" keeps the print
+    // for the next start; "drop" forgets it.
+    bool OfferPendingPrint(std::function<void(int pages)> opened = {}) override;
 
     const OpenedPdf& pdf() const { return m_pdf; }
     SheetPreview* preview() const { return m_preview; }
@@ -62,6 +60,8 @@ private:
                        const std::function<void(int)>& opened);
     void addSection(QVBoxLayout* column, const QString& title, QWidget* section, int stretch = 0);
     void showProblem(const QString& text);
+    // Ctrl+S the run files, Ctrl+Shift+S the sheets, Ctrl+P the next run, Esc and Ctrl+W close.
+    void addShortcuts();
 
     OpenedPdf m_pdf;
     QString m_name;  // the document's name in the title

@@ -82,6 +82,7 @@ QScrollArea* MessageRoom(std::initializer_list<QWidget*> messages) {
     // Room for the instruction with its picture, or a few lines of a failure.
     room->setMinimumHeight(room->fontMetrics().lineSpacing() * 9);
     room->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    room->setFocusPolicy(Qt::NoFocus);  // words to read, nothing to do
     return room;
 }
 
@@ -98,18 +99,18 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_printer = new QComboBox;
     m_printer->setObjectName(QStringLiteral("printer"));
     m_printer->setMinimumContentsLength(20);
-    m_refresh = Button("Обновить", "refreshPrinters");
-    m_reverse = new QCheckBox(QString::fromUtf8("Обороты в обратном порядке"));
+    m_refresh = Button("О&бновить", "refreshPrinters");
+    m_reverse = new QCheckBox(QString::fromUtf8("&Обороты в обратном порядке"));
     m_reverse->setObjectName(QStringLiteral("reverseBacks"));
-    m_turn = new QCheckBox(QString::fromUtf8("Обороты повёрнуты на 180°"));
+    m_turn = new QCheckBox(QString::fromUtf8("Обороты по&вёрнуты на 180°"));
     m_turn->setObjectName(QStringLiteral("turnBacks"));
     const QString paperHint = QString::fromUtf8(
         "Как принтер возвращает стопку; какие нужны, покажет тестовая брошюра. Действует и на "
         "сохраняемые листы.");
     m_reverse->setToolTip(paperHint);
     m_turn->setToolTip(paperHint);
-    m_fronts = Button("Печатать лицевые", "printFronts");
-    m_backs = Button("Печатать обороты", "printBacks");
+    m_fronts = Button("Печатать ли&цевые", "printFronts");
+    m_backs = Button("Печатать обо&роты", "printBacks");
 
     m_instruction = new QWidget;
     m_instruction->setObjectName(QStringLiteral("instruction"));
@@ -131,18 +132,18 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_note->setObjectName(QStringLiteral("printNote"));
     m_note->setWordWrap(true);
     m_note->hide();
-    m_again = Button("Отправить снова", "sendAgain");
+    m_again = Button("Отправить с&нова", "sendAgain");
     m_again->hide();
-    m_cancel = Button("Отменить задание", "cancelJob");
+    m_cancel = Button("Отменить &задание", "cancelJob");
     m_cancel->hide();
-    m_testBooklet = Button("Тестовая брошюра", "printTestBooklet");
+    m_testBooklet = Button("&Тестовая брошюра", "printTestBooklet");
     m_testBooklet->setToolTip(QString::fromUtf8(
         "Печатает две страницы-пробы тем же путём: по ним видно, какие настройки обратной стороны "
         "нужны принтеру"));
     m_sheet = new QSpinBox;
     m_sheet->setObjectName(QStringLiteral("reprintSheet"));
     m_sheet->setMinimum(1);
-    m_reprint = Button("Перепечатать лист", "reprint");
+    m_reprint = Button("Перепе&чатать лист", "reprint");
     m_reprint->setToolTip(QString::fromUtf8("Обе стороны одного испорченного листа"));
 
     // The buttons keep their places whatever happens: the rows that come and go keep their room,
@@ -152,7 +153,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     auto* printerRow = new QHBoxLayout;
-    printerRow->addWidget(new QLabel(QString::fromUtf8("Принтер:")));
+    auto* printerLabel = new QLabel(QString::fromUtf8("&Принтер:"));
+    printerLabel->setBuddy(m_printer);
+    printerRow->addWidget(printerLabel);
     printerRow->addWidget(m_printer, 1);
     printerRow->addWidget(m_refresh);
     grid->addLayout(printerRow, 0, 0, 1, 2);
@@ -161,7 +164,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     grid->addWidget(m_fronts, 3, 0);
     grid->addWidget(m_backs, 3, 1);
     auto* sheetRow = new QHBoxLayout;
-    sheetRow->addWidget(new QLabel(QString::fromUtf8("Лист")));
+    auto* sheetLabel = new QLabel(QString::fromUtf8("Л&ист"));
+    sheetLabel->setBuddy(m_sheet);
+    sheetRow->addWidget(sheetLabel);
     sheetRow->addWidget(m_sheet);
     sheetRow->addWidget(m_reprint, 1);
     grid->addLayout(sheetRow, 4, 0);
@@ -395,6 +400,13 @@ void PrintSection::forgetDocument() {
     m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
     m_status->clear();
     refresh();
+}
+
+void PrintSection::printNextRun() {
+    if (m_backs->isEnabled())
+        printBacks();
+    else if (m_fronts->isEnabled())
+        printFronts();
 }
 
 void PrintSection::printFronts() { startPrint(0); }

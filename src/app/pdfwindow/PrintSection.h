@@ -28,6 +28,8 @@ public:
 
     // Asks the print server for its printers again.
     void listPrinters();
+    // The backs when the stack waits for them, else the fronts, if either may go now.
+    void printNextRun();
     void printFronts();
     void printBacks();
     void printTestBooklet();

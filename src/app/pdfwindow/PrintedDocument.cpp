@@ -19,7 +19,7 @@ PrintedDocument::PrintedDocument(QWidget* parent) : QWidget(parent) {
     m_title->setObjectName(QStringLiteral("printedTitle"));
     m_title->setTextFormat(Qt::PlainText);
     row->addWidget(m_title, 1);
-    auto* save = new QPushButton(QString::fromUtf8("Сохранить как PDF…"));
+    auto* save = new QPushButton(QString::fromUtf8("Сохранить &как PDF…"));
     save->setObjectName(QStringLiteral("saveAsPdf"));
     row->addWidget(save);
     connect(save, &QPushButton::clicked, this, &PrintedDocument::saveAsPdf);

@@ -33,9 +33,9 @@ const char* Title(runfiles::Output output) {
 }  // namespace
 
 SaveSection::SaveSection(const OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
-    m_runs = new QPushButton(QString::fromUtf8("Сохранить файлы прогонов…"));
+    m_runs = new QPushButton(QString::fromUtf8("Сохранить &файлы прогонов…"));
     m_runs->setObjectName(QStringLiteral("saveRuns"));
-    m_sheets = new QPushButton(QString::fromUtf8("Сохранить листы…"));
+    m_sheets = new QPushButton(QString::fromUtf8("Сохранить лист&ы…"));
     m_sheets->setObjectName(QStringLiteral("saveSheets"));
     m_sheets->setToolTip(QString::fromUtf8("Два PDF с уже готовыми сторонами листов"));
     m_progress = new QProgressBar;

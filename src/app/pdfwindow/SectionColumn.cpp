@@ -17,6 +17,7 @@ SectionColumn::SectionColumn(QWidget* sections, QWidget* parent) : QScrollArea(p
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidget(sections);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    setFocusPolicy(Qt::NoFocus);  // Tab goes to the sections' controls, and it follows them
 }
 
 // Wide enough for the sections and a scroll bar beside them, so that one never covers them.

@@ -35,7 +35,9 @@ SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(pare
     m_of = new QLabel;
     m_of->setObjectName(QStringLiteral("sheetPlace"));
     auto* choice = new QHBoxLayout;
-    choice->addWidget(new QLabel(QString::fromUtf8("Лист")));
+    auto* label = new QLabel(QString::fromUtf8("&Лист"));
+    label->setBuddy(m_sheet);
+    choice->addWidget(label);
     choice->addWidget(m_sheet);
     choice->addWidget(m_of);
     choice->addStretch();

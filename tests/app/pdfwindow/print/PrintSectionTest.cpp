@@ -33,10 +33,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 
+#include "AnswerQuestion.h"
 #include "OpenPdfWindow.h"
 #include "PdfWindow.h"
 #include "PrintSection.h"
@@ -125,25 +127,6 @@ protected:
             return false;
         }
         return ended.at(0).at(0).toBool();
-    }
-    // Answers the next question box with its button `button`, once the box is up.
-    static void AnswerNextQuestion(const char* button) {
-        auto* poll = new QTimer;
-        QObject::connect(poll, &QTimer::timeout, [poll, text = QString::fromUtf8(button)] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box) return;
-            for (QAbstractButton* choice : box->buttons())
-                if (choice->text() == text) {
-                    poll->deleteLater();
-                    choice->click();
-                    return;
-                }
-            ADD_FAILURE() << "no button " << text.toStdString() << " in "
-                          << box->text().toStdString();
-            poll->deleteLater();
-            box->reject();
-        });
-        poll->start(20);
     }
     bool NoPrintSaved() const { return window->printing()->store().Saved().empty(); }
     bool WaitForStatus(const char* words) {
@@ -306,6 +289,26 @@ TEST_F(WindowPrinting, AWindowClosedWhileAJobIsFollowedStopsFollowingIt) {
     QCoreApplication::processEvents();
     // Nobody follows the job any more, and it was not cancelled: it may still print.
     EXPECT_TRUE(Queued("held"));
+}
+
+// Every job the queue ever took, done, cancelled or waiting.
+int JobsEver(const char* queue) {
+    const std::string listed = printing_test::PrivateCupsDir() + "/ever.txt";
+    printing_test::RunProgram({"lpstat", "-W", "all", "-o", queue}, listed);
+    const std::string text = printing_test::ReadFile(listed);
+    return int(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A window closed while the sheets of its fronts are being made sends nothing, not even a job
+// cancelled at once: nobody would put the stack back for it.
+TEST_F(WindowPrinting, AWindowClosedWhileTheSheetsAreMadeSendsNothing) {
+    OpenPdf(400);
+    ChoosePrinter("alpha");
+    const int before = JobsEver("alpha");
+    Child<QPushButton>("printFronts")->click();
+    EXPECT_LT(MillisecondsToClose(window), ClosingBound);
+    QTest::qWait(3000);  // time enough to make the sheets and send them, had the thread gone on
+    EXPECT_EQ(JobsEver("alpha"), before);
 }
 
 TEST_F(WindowPrinting, RemembersThePrinterAndThePaperPath) {
@@ -741,17 +744,10 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
 
     OpenWindow();  // the program started again
     QString asked;
-    auto* peek = new QTimer(window.get());
-    QObject::connect(peek, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            asked = box->text();
-    });
-    peek->start(5);
-    AnswerNextQuestion("Напечатать обороты");
+    AnswerNextQuestion("Напечатать обороты", &asked);
     QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
     ASSERT_TRUE(window->OfferPendingPrint());
     ASSERT_TRUE(opened.wait(20000));
-    delete peek;
     EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();
@@ -960,6 +956,26 @@ TEST_F(WindowPrinting, EveryStateKeepsTheWindowsSizeAndTheControlsPlaces) {
     ASSERT_TRUE(saved.wait(20000));
     EXPECT_TRUE(Child<QLabel>("status")->text().startsWith(QString::fromUtf8("Сохранены")));
     expectUnmoved("saved");
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+P prints what comes next: the fronts, then, with the stack put back, the backs.
+TEST_F(WindowPrinting, CtrlPPrintsTheFrontsThenTheBacks) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    for (const char* run : {"fronts", "backs"}) {
+        QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+        QTest::keyClick(window.get(), Qt::Key_P, Qt::ControlModifier);
+        ASSERT_TRUE(ended.wait(JobWait)) << run;
+        EXPECT_TRUE(ended.at(0).at(0).toBool()) << run << ": " << Shown("printStatus").toStdString();
+        EXPECT_EQ(PageTexts(Printed("alpha")).size(), 2u) << run;
+    }
+    EXPECT_FALSE(window->printing()->backsPending());
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program quit with the backs of a print pending and started again: the print is offered at
+// start, kept when put off, and its backs printed once accepted, against the private print server.
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+
+#include "AnswerQuestion.h"
+#include "MainPdfFixture.h"
+#include "PrintSection.h"
+#include "printing_test_support.h"
+
+namespace {
+
+constexpr int JobWait = 60000;
+
+class ProgramPrinting : public MainWindowPdf {
+protected:
+    ~ProgramPrinting() override {
+        printing_test::RunProgram({"cancel", "-a"});
+        QDir(StateFolder()).removeRecursively();
+    }
+    static QString StateFolder() {
+        return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    }
+    static bool PrintSaved() {
+        return !QDir(StateFolder()).entryList({QStringLiteral("print-*")}, QDir::Files).isEmpty();
+    }
+    QString WriteTextPdf(int pages) {
+        std::vector<std::string> texts;
+        for (int page = 1; page <= pages; ++page) texts.push_back("page " + std::to_string(page));
+        const std::string bytes = printing_test::MakePdf(texts, 595, 842);
+        const QString path = folder.filePath(QStringLiteral("doc.pdf"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes.data(), qint64(bytes.size()));
+        return path;
+    }
+    // Runs `button` of the PDF window on the queue alpha; whether it reached the printer.
+    static bool Print(const char* button) {
+        auto* printers = Made->findChild<QComboBox*>(QStringLiteral("printer"));
+        if (!QTest::qWaitFor([&] { return printers->findData(QStringLiteral("alpha")) >= 0; },
+                             20000)) {
+            ADD_FAILURE() << "alpha is not listed";
+            return false;
+        }
+        const int alpha = printers->findData(QStringLiteral("alpha"));
+        if (printers->currentIndex() != alpha) {
+            printers->setCurrentIndex(alpha);
+            emit printers->activated(alpha);
+        }
+        QSignalSpy ended(Made->printing(), &PrintSection::runEnded);
+        Made->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        return ended.wait(JobWait) && ended.at(0).at(0).toBool();
+    }
+    // The program ends and starts again: a new main window, the PDF window not made yet.
+    void Restart() {
+        Made = nullptr;
+        TComponent::Free(form);
+        application.CreateForm(Form1);
+        form = Form1;
+        form->Show();
+    }
+};
+
+TEST_F(ProgramPrinting, BacksPendingAtQuitAreOfferedAtTheNextStartAndPrinted) {
+    form->OpenPdf(WriteTextPdf(8));
+    ASSERT_TRUE(WaitUntilRead(Made));
+    ASSERT_TRUE(Print("printFronts"));
+
+    // "Выход" with the backs pending: the PDF window asks, and the print stays for the next start.
+    AnswerNextQuestion("Выйти");
+    QTest::mouseClick(form->Button1->View(), Qt::LeftButton);
+    ASSERT_TRUE(application.Terminated());
+    EXPECT_TRUE(PrintSaved());
+
+    // Put off at the next start: nothing opens, and the print stays.
+    Restart();
+    AnswerNextQuestion("Позже");
+    form->OfferPendingPrint();
+    ASSERT_NE(Made, nullptr);
+    EXPECT_FALSE(Made->isVisible());
+    EXPECT_TRUE(PrintSaved());
+
+    Restart();
+    QString asked;
+    AnswerNextQuestion("Напечатать обороты", &asked);
+    form->OfferPendingPrint();
+    EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();
+    ASSERT_TRUE(WaitUntilRead(Made));
+    EXPECT_TRUE(Made->isVisible());
+    EXPECT_EQ(form->RxCalcEdit1->Value(), 8);
+    ASSERT_TRUE(Made->findChild<QPushButton*>(QStringLiteral("printBacks"))->isEnabled());
+    ASSERT_TRUE(Print("printBacks"));
+    const std::vector<std::string> pages =
+        printing_test::PageTexts(printing_test::PrivateCupsDir() + "/printed/alpha.pdf");
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
+    EXPECT_FALSE(PrintSaved());
+}
+
+}  // namespace
