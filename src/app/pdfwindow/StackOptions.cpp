@@ -121,7 +121,7 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     // screen too. A booklet too thick to fold says so on that line.
     m_open = new QToolButton;
     m_open->setObjectName(QStringLiteral("stackChoices"));
-    m_open->setText(QString::fromUtf8("Тетради, экземпляры, бумага"));
+    m_open->setText(QString::fromUtf8("Тетра&ди, экземпляры, бумага"));
     m_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_open->setArrowType(Qt::RightArrow);
     m_open->setCheckable(true);
@@ -130,14 +130,16 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     details->hide();
     auto* grid = new QGridLayout(details);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QString::fromUtf8("Тетради по:")), 0, 0);
-    grid->addWidget(m_signature, 0, 1);
-    grid->addWidget(new QLabel(QString::fromUtf8("Экземпляров:")), 0, 2);
-    grid->addWidget(m_copies, 0, 3);
-    grid->addWidget(new QLabel(QString::fromUtf8("Сдвиг к сгибу:")), 1, 0);
-    grid->addWidget(m_creep, 1, 1);
-    grid->addWidget(new QLabel(QString::fromUtf8("Бумага:")), 1, 2);
-    grid->addWidget(m_paper, 1, 3);
+    const auto addChoice = [grid](const char* caption, QWidget* control, int row, int column) {
+        auto* label = new QLabel(QString::fromUtf8(caption));
+        label->setBuddy(control);
+        grid->addWidget(label, row, column);
+        grid->addWidget(control, row, column + 1);
+    };
+    addChoice("Т&етради по:", m_signature, 0, 0);
+    addChoice("&Экземпляров:", m_copies, 0, 2);
+    addChoice("&Сдвиг к сгибу:", m_creep, 1, 0);
+    addChoice("Бу&мага:", m_paper, 1, 2);
     grid->addWidget(creepWhy, 2, 0, 1, 4);
     grid->addWidget(m_twoSided, 3, 0, 1, 4);
     grid->setColumnStretch(1, 1);
@@ -207,13 +209,13 @@ void StackOptions::refresh() {
                     .arg(ThickBookletSheets)
               : QString());
     m_suggestion->setVisible(thick);
-    m_suggest->setText(QString::fromUtf8("Тетради по %1").arg(SheetCount(suggested)));
+    m_suggest->setText(QString::fromUtf8("Тетр&ади по %1").arg(SheetCount(suggested)));
     m_suggest->setVisible(thick);
 
     // The manual way needs no word; a printer that cannot print both sides says so.
     m_twoSided->setEnabled(m_printerTwoSided);
     m_twoSided->setText(
         m_printerTwoSided
-            ? QString::fromUtf8("Печатать обе стороны сразу: одно задание, стопку не перекладывать")
-            : QString::fromUtf8("Обе стороны сразу: этот принтер печатает на одной стороне"));
+            ? QString::fromUtf8("Печатать обе стороны сраз&у: одно задание, стопку не перекладывать")
+            : QString::fromUtf8("Обе стороны сраз&у: этот принтер печатает на одной стороне"));
 }

@@ -84,7 +84,7 @@ TEST_F(StackChoices, SuggestSignaturesForABookletTooThickToFold) {
         EXPECT_EQ(Child<QLabel>("thickSuggestion")->isVisible(), c.suggested != 0);
         EXPECT_EQ(suggest->isVisible(), c.suggested != 0);
         if (c.suggested == 0) continue;
-        EXPECT_EQ(suggest->text(), QString::fromUtf8("Тетради по %1 листов").arg(c.suggested));
+        EXPECT_EQ(suggest->text(), QString::fromUtf8("Тетр&ади по %1 листов").arg(c.suggested));
         suggest->click();
         EXPECT_EQ(Child<QSpinBox>("signature")->value(), c.suggested);
         EXPECT_EQ(Shown("signatures"), QString::fromUtf8(c.signatures));
