@@ -141,6 +141,11 @@ TEST_F(PrivateServer, EachWayAJobFailsIsReportedWithTheServersReason) {
          "Out of paper"},
         {"followed to its end, its cancel refused", "nocancel", TwoPages(), Follow::ToEnd,
          printing::Failure::Stopped, printing::JobLeft::NotCancelled, printing::JobState::Pending},
+        // The queue gives up the jobs its device fails: over, nothing left to cancel.
+        {"its device failed", "failing", TwoPages(), Follow::Wait, printing::Failure::Aborted,
+         printing::JobLeft::AsItWas, printing::JobState::Aborted},
+        {"followed to its end, its device failed", "failing", TwoPages(), Follow::ToEnd,
+         printing::Failure::Aborted, printing::JobLeft::AsItWas, printing::JobState::Aborted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
