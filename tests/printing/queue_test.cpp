@@ -76,16 +76,8 @@ TEST_F(PrivateServer, ListsTheDefaultFirstThenByName) {
 // A printer says whether it prints both sides: its driver offers duplex, or not.
 TEST_F(PrivateServer, SaysWhichPrintersPrintBothSides) {
     // alpha's own driver without its duplex option.
-    std::string ppd = printing_test::ReadFile(printing_test::PrivateCupsDir() + "/ppd/alpha.ppd");
-    ASSERT_NE(ppd.find("*Duplex"), std::string::npos) << "the generic PDF printer prints both sides";
-    std::string oneSided;
-    for (std::size_t start = 0, end; start < ppd.size(); start = end + 1) {
-        end = std::min(ppd.find('\n', start), ppd.size());
-        const std::string line = ppd.substr(start, end - start);
-        if (line.find("Duplex") == std::string::npos) oneSided += line + "\n";
-    }
     const std::string ppdPath = printing_test::PrivateCupsDir() + "/onesided.ppd";
-    std::ofstream(ppdPath) << oneSided;
+    std::ofstream(ppdPath) << printing_test::OneSidedDriver("alpha");
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "onesided", "-E", "-v", "file:///dev/null", "-P",
                           ppdPath}),
               0);

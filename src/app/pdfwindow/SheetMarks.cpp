@@ -72,11 +72,16 @@ void DrawSheetMarks(QImage& side, const runfiles::SideLayout& layout, qreal rati
     }
 }
 
-QString SheetMarksNote(const runfiles::SideLayout& front, const runfiles::SideLayout& back) {
+QString SheetMarksNote(const runfiles::SideLayout& front, const runfiles::SideLayout& back,
+                       bool paperTurns) {
     const bool cuts = !LinesOf(front, {1, 1}).cuts.isEmpty();
     QString note = QString::fromUtf8(cuts ? "Синий пунктир — сгиб, красный — разрез."
                                           : "Синий пунктир — сгиб.");
-    if (back.turned && !front.turned)
+    if (back.turned && !front.turned && paperTurns)
+        note += QString::fromUtf8(
+            " Оборот показан вверх ногами, как он печатается: принтер поворачивает обороты, "
+            "отмечено «Обороты повёрнуты на 180°».");
+    else if (back.turned && !front.turned)
         note += QString::fromUtf8(
             " Оборот показан вверх ногами, так и нужно: страницы стоят одна над другой, брошюра "
             "сшивается по верхнему краю, и лист переворачивают через верх.");

@@ -25,8 +25,9 @@ QStringList CellLabels(const runfiles::SideLayout& layout);
 void DrawSheetMarks(QImage& side, const runfiles::SideLayout& layout, qreal ratio);
 
 // The line under the pictures that says what the lines are and, where the backs are drawn
-// turned, why.
-QString SheetMarksNote(const runfiles::SideLayout& front, const runfiles::SideLayout& back);
+// turned, why: the paper path asks for it (`paperTurns`), or the booklet is bound at the top.
+QString SheetMarksNote(const runfiles::SideLayout& front, const runfiles::SideLayout& back,
+                       bool paperTurns);
 
 // The colours of the lines, for the note and for tests that look for them.
 QColor FoldColour();

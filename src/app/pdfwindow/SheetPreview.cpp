@@ -12,6 +12,7 @@
 #include "OpenedPdf.h"
 #include "SheetMarks.h"
 #include "SheetRenderer.h"
+#include "StackOptions.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_sheet = new QSpinBox;
     m_sheet->setObjectName(QStringLiteral("sheet"));
     m_of = new QLabel;
+    m_of->setObjectName(QStringLiteral("sheetPlace"));
     auto* choice = new QHBoxLayout;
     auto* label = new QLabel(QString::fromUtf8("&Лист"));
     label->setBuddy(m_sheet);
@@ -84,12 +86,11 @@ QStringList SheetPreview::cellLabels(runfiles::Run run) const {
 QString SheetPreview::note() const { return m_note->text(); }
 
 void SheetPreview::documentChanged() {
-    const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
+    const int sheets = m_pdf.isOpen() ? m_pdf.stack().sheets : 0;
     const QSignalBlocker quiet(m_sheet);  // one drawing below, not one per change
     m_sheet->setRange(sheets > 0 ? 1 : 0, sheets);
     m_sheet->setEnabled(sheets > 1);
     m_sheet->setValue(m_pdf.sheet());
-    m_of->setText(QString::fromUtf8("из %1").arg(sheets));
     draw();
 }
 
@@ -99,20 +100,26 @@ void SheetPreview::draw() {
     m_note->clear();
     m_frontLabels.clear();
     m_backLabels.clear();
+    m_of->clear();
     if (!m_pdf.isOpen() || sheet() < 1) return;
+    const runfiles::Stack stack = m_pdf.stack();
+    const QString place = SheetPlace(stack, sheet());
+    m_of->setText(QString::fromUtf8("из %1").arg(stack.sheets) +
+                  (place.isEmpty() ? QString() : QString::fromUtf8(" — ") + place));
     const qreal ratio = devicePixelRatioF();
     const QSize box = (QSizeF(m_front->size().boundedTo(m_back->size())) * ratio).toSize();
+    const runfiles::Options options = m_pdf.options(runfiles::Output::Sheets);
     try {
         runfiles::SideLayout layouts[2];
         for (auto [run, picture, layout, labels] :
              {std::tuple{runfiles::Run::Front, m_front, &layouts[0], &m_frontLabels},
               std::tuple{runfiles::Run::Back, m_back, &layouts[1], &m_backLabels}}) {
-            QImage side = RenderSheetSide(m_pdf.document(), m_pdf.perSide(), run, sheet(), box);
+            QImage side = RenderSheetSide(m_pdf.document(), options, run, sheet(), box);
             if (side.isNull()) {
                 emit problem(QString::fromUtf8("Лист %1 не удалось нарисовать.").arg(sheet()));
                 return;
             }
-            *layout = SheetSideLayout(m_pdf.document(), m_pdf.perSide(), run, sheet());
+            *layout = runfiles::LayoutOfSide(m_pdf.document(), options, run, sheet());
             DrawSheetMarks(side, *layout, ratio);
             *labels = CellLabels(*layout);
             picture->setAccessibleDescription(labels->join(QStringLiteral(", ")));
@@ -124,7 +131,7 @@ void SheetPreview::draw() {
             side.setDevicePixelRatio(ratio);
             picture->setPixmap(QPixmap::fromImage(side));
         }
-        m_note->setText(SheetMarksNote(layouts[0], layouts[1]));
+        m_note->setText(SheetMarksNote(layouts[0], layouts[1], options.paper.turnBacks));
     } catch (const runfiles::Error& error) {
         emit problem(FailureText(error));
     }
