@@ -2,7 +2,9 @@
 // The longest stall of the PDF window's event loop while it opens a large PDF, prints its fronts
 // on a queue that holds the job, follows the job while the print server stops answering, and is
 // closed in the middle of it. A timer ticks every millisecond; a stall is the longest time between
-// two ticks. Run by bench/print_stall.sh under the private print server.
+// two ticks; it is also given less the time the thread waited in the kernel's run queue, as on a
+// loaded machine that alone passes the goal. Run by bench/print_stall.sh under the private print
+// server.
 // Usage: print_stall PAGES QUEUE SERVER-PID
 #include <signal.h>
 
@@ -24,33 +26,69 @@
 
 namespace {
 
+// The calling thread's time on a processor and time waiting in the run queue for one, in
+// nanoseconds (the kernel's schedstat): what a stall was made of when other programs held the
+// processors.
+struct Scheduled {
+    qint64 ran = 0;
+    qint64 queued = 0;
+};
+Scheduled ThreadScheduled() {
+    Scheduled scheduled;
+    if (std::FILE* file = std::fopen("/proc/thread-self/schedstat", "r")) {
+        long long ran = 0, queued = 0;
+        if (std::fscanf(file, "%lld %lld", &ran, &queued) == 2) scheduled = {ran, queued};
+        std::fclose(file);
+    }
+    return scheduled;
+}
+
 class StallWatch {
 public:
     StallWatch() {
         m_ticker.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_ticker, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_worst = std::max(m_worst, now - m_last);
-            m_last = now;
-        });
+        QObject::connect(&m_ticker, &QTimer::timeout, [this] { tick(); });
         m_clock.start();
+        m_lastScheduled = ThreadScheduled();
         m_ticker.start(1);
     }
-    // The longest stall since the last call, in milliseconds; starts the next span.
-    double takeWorst() {
-        const qint64 now = m_clock.nsecsElapsed();
-        const double worst = double(std::max(m_worst, now - m_last)) / 1e6;
+    struct Worst {
+        double stall;  // the longest time between two ticks, ms
+        // The longest time between two ticks less the time the window's thread waited for a
+        // processor meanwhile: its own work or waits, which is what the window must keep short.
+        double own;
+    };
+    // The worst since the last call; starts the next span.
+    Worst takeWorst() {
+        tick();
+        const Worst worst{double(m_worst) / 1e6, double(m_worstOwn) / 1e6};
         m_worst = 0;
-        m_last = now;
+        m_worstOwn = 0;
         return worst;
     }
 
 private:
+    void tick() {
+        const qint64 now = m_clock.nsecsElapsed();
+        const Scheduled scheduled = ThreadScheduled();
+        const qint64 stall = now - m_last;
+        m_worst = std::max(m_worst, stall);
+        m_worstOwn = std::max(m_worstOwn, stall - (scheduled.queued - m_lastScheduled.queued));
+        m_last = now;
+        m_lastScheduled = scheduled;
+    }
     QTimer m_ticker;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    Scheduled m_lastScheduled;
     qint64 m_worst = 0;
+    qint64 m_worstOwn = 0;
 };
+
+void Report(const char* phase, qint64 elapsed, StallWatch::Worst worst) {
+    std::printf("%-38s %7lld ms, longest stall %6.1f ms, less waits for a processor %6.1f ms\n",
+                phase, elapsed, worst.stall, worst.own);
+}
 
 // Runs the event loop until `done` holds or `seconds` pass; whether it held.
 bool RunUntil(const std::function<bool()>& done, int seconds) {
@@ -105,18 +143,15 @@ int main(int argc, char** argv) {
     QObject::connect(window.get(), &PdfWindow::documentOpened, [&](int count) { opened = count; });
     phase.start();
     window->Open(path);
-    const double openStall = watch.takeWorst();  // the call itself
     if (!RunUntil([&] { return opened >= 0; }, 300)) return 1;
-    std::printf("%-44s %8lld ms, longest stall %7.1f ms\n", "open (read off the window's thread)",
-                phase.elapsed(), std::max(openStall, watch.takeWorst()));
+    Report("open (read off the window's thread)", phase.elapsed(), watch.takeWorst());
     if (opened != pages) return 1;
 
     phase.restart();
     window->findChild<QPushButton*>(QStringLiteral("printFronts"))->click();
     const bool held =
         RunUntil([&] { return Status(*window).contains(QString::fromUtf8("задержано")); }, 600);
-    std::printf("%-44s %8lld ms, longest stall %7.1f ms\n", "fronts built, sent and held",
-                phase.elapsed(), watch.takeWorst());
+    Report("fronts built, sent and held", phase.elapsed(), watch.takeWorst());
     if (!held) {
         std::fprintf(stderr, "the job was not held: %s\n", qPrintable(Status(*window)));
         return 1;
@@ -125,15 +160,13 @@ int main(int argc, char** argv) {
     kill(server, SIGSTOP);  // the server stops answering; the window keeps following the job
     phase.restart();
     RunUntil([] { return false; }, 3);
-    std::printf("%-44s %8lld ms, longest stall %7.1f ms\n", "followed with a silent server",
-                phase.elapsed(), watch.takeWorst());
+    Report("followed with a silent server", phase.elapsed(), watch.takeWorst());
 
     phase.restart();
     window.reset();
     const qint64 closing = phase.elapsed();
     RunUntil([] { return false; }, 1);
-    const double quitStall = watch.takeWorst();
-    std::printf("%-44s %8lld ms, longest stall %7.1f ms\n", "closed mid-job", closing, quitStall);
+    Report("closed mid-job", closing, watch.takeWorst());
     kill(server, SIGCONT);
     return 0;
 }

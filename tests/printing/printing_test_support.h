@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -59,6 +60,19 @@ inline std::string JobOptions(int job) {
     if (at == std::string::npos) return "";
     const std::size_t start = at + key.size();
     return " " + log.substr(start, log.find('"', start) - start) + " ";
+}
+
+// The driver of the private server's queue `queue` without its duplex option: the driver of a
+// printer that prints one side only.
+inline std::string OneSidedDriver(const std::string& queue) {
+    const std::string ppd = ReadFile(PrivateCupsDir() + "/ppd/" + queue + ".ppd");
+    std::string oneSided;
+    for (std::size_t start = 0, end; start < ppd.size(); start = end + 1) {
+        end = std::min(ppd.find('\n', start), ppd.size());
+        const std::string line = ppd.substr(start, end - start);
+        if (line.find("Duplex") == std::string::npos) oneSided += line + "\n";
+    }
+    return oneSided;
 }
 
 // The text of each page of a PDF, as pdftotext reads it.

@@ -76,16 +76,8 @@ TEST_F(PrivateServer, ListsTheDefaultFirstThenByName) {
 // A printer says whether it prints both sides: its driver offers duplex, or not.
 TEST_F(PrivateServer, SaysWhichPrintersPrintBothSides) {
     // alpha's own driver without its duplex option.
-    std::string ppd = printing_test::ReadFile(printing_test::PrivateCupsDir() + "/ppd/alpha.ppd");
-    ASSERT_NE(ppd.find("*Duplex"), std::string::npos) << "the generic PDF printer prints both sides";
-    std::string oneSided;
-    for (std::size_t start = 0, end; start < ppd.size(); start = end + 1) {
-        end = std::min(ppd.find('\n', start), ppd.size());
-        const std::string line = ppd.substr(start, end - start);
-        if (line.find("Duplex") == std::string::npos) oneSided += line + "\n";
-    }
     const std::string ppdPath = printing_test::PrivateCupsDir() + "/onesided.ppd";
-    std::ofstream(ppdPath) << oneSided;
+    std::ofstream(ppdPath) << printing_test::OneSidedDriver("alpha");
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "onesided", "-E", "-v", "file:///dev/null", "-P",
                           ppdPath}),
               0);
@@ -149,6 +141,11 @@ TEST_F(PrivateServer, EachWayAJobFailsIsReportedWithTheServersReason) {
          "Out of paper"},
         {"followed to its end, its cancel refused", "nocancel", TwoPages(), Follow::ToEnd,
          printing::Failure::Stopped, printing::JobLeft::NotCancelled, printing::JobState::Pending},
+        // The queue gives up the jobs its device fails: over, nothing left to cancel.
+        {"its device failed", "failing", TwoPages(), Follow::Wait, printing::Failure::Aborted,
+         printing::JobLeft::AsItWas, printing::JobState::Aborted},
+        {"followed to its end, its device failed", "failing", TwoPages(), Follow::ToEnd,
+         printing::Failure::Aborted, printing::JobLeft::AsItWas, printing::JobState::Aborted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A drag over a widget and a drop on it, as Qt delivers them, offering a copy or a move.
+// A drag over a widget and a drop on it, as Qt delivers them, offering a copy or a move, with
+// Shift held: Qt then proposes the move, and only a handler that asks for the copy gets one.
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -15,10 +18,12 @@ struct DropOutcome {
 
 inline DropOutcome DragAndDrop(QWidget* target, QMimeData& data) {
     const QPoint at = target->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                          Qt::ShiftModifier);
     QApplication::sendEvent(target, &enter);
     if (!enter.isAccepted()) return {};
-    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(drop.proposedAction(), Qt::MoveAction) << "Shift no longer proposes a move";
     QApplication::sendEvent(target, &drop);
     return {drop.isAccepted(), drop.dropAction()};
 }

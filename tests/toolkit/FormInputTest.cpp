@@ -55,8 +55,13 @@ TEST_F(FormInput, FilesDroppedAnywhereComeAsOneMessageToTheForm) {
 
     Form->SetDragAcceptFiles(true);
     Recorder hook(Form->Handle(), 1, seen);
-    EXPECT_TRUE(DragAndDrop(Form->View(), files).taken);
-    EXPECT_TRUE(DragAndDrop(EditView(), files).taken);  // over an edit too: no text for the edit
+    // Taken as a copy, never a move: the files must stay where they are. Over an edit too, and
+    // no text goes into the edit.
+    for (QWidget* target : {Form->View(), static_cast<QWidget*>(EditView())}) {
+        const DropOutcome outcome = DragAndDrop(target, files);
+        EXPECT_TRUE(outcome.taken);
+        EXPECT_EQ(outcome.action, Qt::CopyAction);
+    }
     EXPECT_EQ(dropped, (QStringList{"/tmp/a.pdf", "/tmp/b.txt", "/tmp/a.pdf", "/tmp/b.txt"}));
     ExpectTrace(seen, {{1, WM_DROPFILES}, {1, WM_DROPFILES}});
     EXPECT_EQ(edit->Text(), "");

@@ -49,10 +49,31 @@ void OpenedPdf::setPaper(const runfiles::PaperPath& paper) {
     emit changed();
 }
 
+void OpenedPdf::setStackChoice(const StackChoice& choice) {
+    if (choice.signature == m_stack.signature && choice.copies == m_stack.copies &&
+        choice.creep == m_stack.creep && choice.paper == m_stack.paper &&
+        choice.twoSided == m_stack.twoSided)
+        return;
+    m_stack = choice;
+    emit changed();
+}
+
+runfiles::Stack OpenedPdf::stack() const {
+    return runfiles::MakeStack(pageCount(), options(runfiles::Output::Sheets));
+}
+
 runfiles::Options OpenedPdf::options(runfiles::Output output) const {
     runfiles::Options options;
     options.perSide = m_perSide;
     options.output = output;
     options.paper = m_paper;
+    // A signature of the whole booklet or more is the booklet itself: fewer pages per side can
+    // leave a signature chosen before longer than the booklet.
+    options.signature = isOpen() && m_stack.signature < plan().sheets ? m_stack.signature : 0;
+    options.copies = m_stack.copies;
+    if (output == runfiles::Output::Sheets) {
+        options.creep = m_stack.creep;
+        options.sheetPaper = m_stack.paper;
+    }
     return options;
 }

@@ -38,10 +38,24 @@ public:
     const runfiles::PaperPath& paper() const { return m_paper; }
     void setPaper(const runfiles::PaperPath& paper);
     runfiles::Plan plan() const { return runfiles::MakePlan(pageCount(), m_perSide); }
+
+    // The stack beyond one booklet, as the window's stack options choose it.
+    struct StackChoice {
+        int signature = 0;  // sheets per signature; 0, or the whole booklet or more: one
+        int copies = 1;
+        double creep = 0;  // mm, sheets only
+        runfiles::Paper paper = runfiles::Paper::FirstPage;  // sheets only
+        bool twoSided = false;  // both sides at once, where the printer prints them
+    };
+    const StackChoice& stackChoice() const { return m_stack; }
+    void setStackChoice(const StackChoice& choice);
+    // Only while a document is open: its sheets in signatures and copies, as printed and saved.
+    runfiles::Stack stack() const;
+    // Everything chosen, for `output`: run files take neither the creep nor the paper.
     runfiles::Options options(runfiles::Output output) const;
 
 signals:
-    // Another document, or none, or other pages per side, or another paper path.
+    // Another document, or none, or other pages per side, paper path or stack.
     void changed();
     // Another file is being opened: what was said about the previous one no longer holds.
     void replaced();
@@ -53,4 +67,5 @@ private:
     std::optional<runfiles::Document> m_document;
     int m_perSide = 2;
     runfiles::PaperPath m_paper;
+    StackChoice m_stack;
 };

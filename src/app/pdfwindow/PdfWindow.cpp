@@ -22,6 +22,7 @@
 #include "SaveSection.h"
 #include "SectionColumn.h"
 #include "SheetPreview.h"
+#include "StackOptions.h"
 #include "WindowPlacement.h"
 
 namespace {
@@ -60,12 +61,15 @@ PdfWindow::PdfWindow() {
     layout->addLayout(columns, 1);
 
     addSection(seen, QString::fromUtf8("Документ"), new DocumentSummary(m_pdf));
+    auto* stack = new StackOptions(m_pdf);
+    seen->addWidget(stack);
     m_preview = new SheetPreview(m_pdf);
     addSection(seen, QString::fromUtf8("Как выйдет из принтера"), m_preview, 1);
     m_saves = new SaveSection(m_pdf);
     addSection(done, QString::fromUtf8("Файлы для печати"), m_saves);
     m_print = new PrintSection(m_pdf);
     addSection(done, QString::fromUtf8("Печать на принтере"), m_print, 1);
+    connect(m_print, &PrintSection::printerTwoSided, stack, &StackOptions::setPrinterTwoSided);
 
     // A failure to read or save the document, on a line of its own under everything else, so
     // that nothing moves when it comes.

@@ -26,6 +26,8 @@ namespace {
 const char* PrinterKey = "printing/printer";
 const char* ReverseKey = "printing/reverseBacks";
 const char* TurnKey = "printing/turnBacks";
+// Where a printer's entry keeps whether it prints both sides.
+constexpr int TwoSidedRole = Qt::UserRole + 1;
 
 QString RunLabel(const RunRequest& request) { return ::RunLabel(request.run, request.sheet); }
 
@@ -183,6 +185,8 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
 
     connect(m_refresh, &QPushButton::clicked, this, &PrintSection::listPrinters);
     connect(m_printer, &QComboBox::activated, this, &PrintSection::printerChosen);
+    connect(m_printer, &QComboBox::currentIndexChanged, this,
+            [this] { emit printerTwoSided(m_printer->currentData(TwoSidedRole).toBool()); });
     connect(m_reverse, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_turn, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_fronts, &QPushButton::clicked, this, &PrintSection::printFronts);
@@ -238,11 +242,14 @@ void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
         if (printer.isDefault) shown += QString::fromUtf8(" (по умолчанию)");
         m_printer->addItem(shown, name);
         m_printer->setItemData(m_printer->count() - 1, name, Qt::ToolTipRole);
+        m_printer->setItemData(m_printer->count() - 1, printer.twoSided, TwoSidedRole);
     }
     const QString wanted =
         backsPending() ? QString::fromStdString(m_print->state().printer) : remembered;
     const int index = m_printer->findData(wanted);
     m_printer->setCurrentIndex(index >= 0 ? index : 0);
+    // Said again: the entry was chosen before it knew whether its printer prints both sides.
+    emit printerTwoSided(m_printer->currentData(TwoSidedRole).toBool());
     if (!outcome.ok())
         m_status->setText(PrintFailureText(outcome));
     else if (printers.empty())
@@ -258,7 +265,7 @@ void PrintSection::refresh() {
     // A stack waits in the tray for its backs: nothing else may go through the printer first,
     // and the sheets' settings stay those of the fronts.
     const bool waiting = m_stage == Stage::AwaitingBacks;
-    const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
+    const int sheets = m_pdf.isOpen() ? m_pdf.stack().sheets : 0;
     m_printer->setEnabled(!m_busy && !m_listing);
     m_refresh->setEnabled(!m_busy && !m_listing);
     m_reverse->setEnabled(!m_busy && !waiting);
@@ -334,7 +341,7 @@ void PrintSection::resume(std::shared_ptr<session::PrintSession> print) {
     m_running.sheets = state.sheets;
     if (Sent(state.step)) {
         // The server has the run already: follow it, never send it twice.
-        m_stage = state.NextRun() == runfiles::Run::Front ? Stage::Fronts : Stage::Backs;
+        m_stage = state.NextRun() == runfiles::Run::Back ? Stage::Backs : Stage::Fronts;
         start(m_running);
         return;
     }
@@ -407,7 +414,10 @@ void PrintSection::printFronts() { startPrint(0); }
 void PrintSection::printTestBooklet() {
     if (m_busy || backsPending()) return;
     RunRequest request;
-    request.options = m_pdf.options(runfiles::Output::Sheets);
+    // Two sheets of its own: the paper path is what it tests, not the stack.
+    request.options.perSide = m_pdf.perSide();
+    request.options.output = runfiles::Output::Sheets;
+    request.options.paper = m_pdf.paper();
     request.title = QString::fromUtf8("Тестовая брошюра").toStdString();
     request.sheets = TestBookletSheets;
     m_print.reset();
@@ -420,10 +430,13 @@ void PrintSection::reprintSheet(int sheet) { startPrint(sheet); }
 void PrintSection::startPrint(int sheet) {
     if (!m_pdf.isOpen() || m_busy || backsPending() || m_printer->count() == 0) return;
     std::shared_ptr<session::PrintSession> print;
+    // Both sides at once only where the printer prints them; the manual way everywhere else.
+    const bool twoSided =
+        m_pdf.stackChoice().twoSided && m_printer->currentData(TwoSidedRole).toBool();
     try {
-        print = session::PrintSession::Begin(m_pdf.snapshot(), m_pdf.perSide(), m_pdf.paper(),
-                                             m_printer->currentData().toString().toStdString(),
-                                             m_store, sheet);
+        print = session::PrintSession::Begin(
+            m_pdf.snapshot(), m_pdf.options(runfiles::Output::Sheets), twoSided,
+            m_printer->currentData().toString().toStdString(), m_store, sheet);
     } catch (const runfiles::Error& error) {
         m_status->setText(FailureText(error));
         return;
@@ -431,7 +444,7 @@ void PrintSection::startPrint(int sheet) {
     m_print = print;
     RunRequest request;
     request.session = print;
-    request.run = runfiles::Run::Front;
+    request.run = print->state().NextRun();
     request.sheet = sheet;
     request.title = print->state().DocumentName();
     request.sheets = print->state().sheets;
@@ -450,7 +463,7 @@ void PrintSection::printBacks() {
 void PrintSection::sendAgain() {
     if (!m_failed) return;
     const RunRequest request = *m_failed;
-    m_stage = request.run == runfiles::Run::Front ? Stage::Fronts : Stage::Backs;
+    m_stage = request.run == runfiles::Run::Back ? Stage::Backs : Stage::Fronts;
     start(request);
 }
 
@@ -547,7 +560,7 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         // server may still have is followed again.
         if (step && Sent(*step)) {
             m_stage = Stage::Idle;  // sending again follows the run the server has
-        } else if (m_running.run == runfiles::Run::Front) {
+        } else if (m_running.run != runfiles::Run::Back) {
             m_stage = Stage::Idle;
             m_print.reset();  // nothing was printed: nothing to resume
         } else {

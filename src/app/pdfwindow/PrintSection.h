@@ -57,6 +57,8 @@ public:
 
 signals:
     void printersListed(bool ok);
+    // The printer chosen now prints both sides itself, or not (or there is none).
+    void printerTwoSided(bool twoSided);
     // A run ended: handed to the printer, or not.
     void runEnded(bool ok);
 

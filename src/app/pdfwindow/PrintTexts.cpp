@@ -83,6 +83,9 @@ QString PagesEach(int pages) {
 }
 
 QString RunLabel(runfiles::Run run, int sheet) {
+    if (run == runfiles::Run::Duplex)
+        return sheet <= 0 ? QString::fromUtf8("Обе стороны листов")
+                          : QString::fromUtf8("Обе стороны листа %1").arg(sheet);
     if (sheet <= 0)
         return QString::fromUtf8(run == runfiles::Run::Front ? "Лицевые стороны" : "Обороты");
     return QString::fromUtf8(run == runfiles::Run::Front ? "Лицевая сторона листа %1"
@@ -92,6 +95,7 @@ QString RunLabel(runfiles::Run run, int sheet) {
 
 QString RunAgreed(runfiles::Run run, int sheet, const char* many, const char* feminine,
                   const char* masculine) {
-    if (sheet <= 0) return QString::fromUtf8(many);
+    // Both sides are plural, one sheet's too.
+    if (sheet <= 0 || run == runfiles::Run::Duplex) return QString::fromUtf8(many);
     return QString::fromUtf8(run == runfiles::Run::Front ? feminine : masculine);
 }

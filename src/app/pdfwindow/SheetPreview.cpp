@@ -11,6 +11,7 @@
 #include "FailureText.h"
 #include "OpenedPdf.h"
 #include "SheetRenderer.h"
+#include "StackOptions.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ SheetPreview::SheetPreview(const OpenedPdf& pdf, QWidget* parent) : QWidget(pare
     m_sheet = new QSpinBox;
     m_sheet->setObjectName(QStringLiteral("sheet"));
     m_of = new QLabel;
+    m_of->setObjectName(QStringLiteral("sheetPlace"));
     auto* choice = new QHBoxLayout;
     auto* label = new QLabel(QString::fromUtf8("&Лист"));
     label->setBuddy(m_sheet);
@@ -69,24 +71,29 @@ int SheetPreview::sheet() const { return m_sheet->value(); }
 void SheetPreview::setSheet(int sheet) { m_sheet->setValue(sheet); }
 
 void SheetPreview::documentChanged() {
-    const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
+    const int sheets = m_pdf.isOpen() ? m_pdf.stack().sheets : 0;
     const QSignalBlocker quiet(m_sheet);  // one drawing below, not one per change
     m_sheet->setRange(sheets > 0 ? 1 : 0, sheets);
     m_sheet->setEnabled(sheets > 1);
-    m_of->setText(QString::fromUtf8("из %1").arg(sheets));
     draw();
 }
 
 void SheetPreview::draw() {
     m_front->clear();
     m_back->clear();
+    m_of->clear();
     if (!m_pdf.isOpen() || m_sheet->value() < 1) return;
+    const runfiles::Stack stack = m_pdf.stack();
+    const QString place = SheetPlace(stack, sheet());
+    m_of->setText(QString::fromUtf8("из %1").arg(stack.sheets) +
+                  (place.isEmpty() ? QString() : QString::fromUtf8(" — ") + place));
     const qreal ratio = devicePixelRatioF();
     const QSize box = (QSizeF(m_front->size().boundedTo(m_back->size())) * ratio).toSize();
     try {
         for (auto [run, picture] : {std::pair{runfiles::Run::Front, m_front},
                                     std::pair{runfiles::Run::Back, m_back}}) {
-            QImage side = RenderSheetSide(m_pdf.document(), m_pdf.perSide(), run, sheet(), box);
+            QImage side = RenderSheetSide(m_pdf.document(), m_pdf.options(runfiles::Output::Sheets),
+                                          run, sheet(), box);
             if (side.isNull()) {
                 emit problem(QString::fromUtf8("Лист %1 не удалось нарисовать.").arg(sheet()));
                 return;

@@ -26,24 +26,23 @@ QImage RenderOnlyPage(const std::string& bytes, const std::function<QSize(QSizeF
     return sheet;
 }
 
-std::string SheetBytes(const runfiles::Document& document, int perSide, runfiles::Run run,
-                       int sheet) {
+runfiles::Options SheetsOf(int perSide) {
     runfiles::Options options;
     options.perSide = perSide;
     options.output = runfiles::Output::Sheets;
-    return runfiles::RunBytes(document, options, run, sheet);
+    return options;
 }
 
 }  // namespace
 
-QImage RenderSheetSide(const runfiles::Document& document, int perSide, runfiles::Run run,
-                       int sheet, QSize box) {
-    return RenderOnlyPage(SheetBytes(document, perSide, run, sheet),
+QImage RenderSheetSide(const runfiles::Document& document, const runfiles::Options& options,
+                       runfiles::Run run, int sheet, QSize box) {
+    return RenderOnlyPage(runfiles::RunBytes(document, options, run, sheet),
                           [box](QSizeF points) { return points.scaled(box, Qt::KeepAspectRatio).toSize(); });
 }
 
 QImage RenderSheetSideAtDpi(const runfiles::Document& document, int perSide, runfiles::Run run,
                             int sheet, double dpi) {
-    return RenderOnlyPage(SheetBytes(document, perSide, run, sheet),
+    return RenderOnlyPage(runfiles::RunBytes(document, SheetsOf(perSide), run, sheet),
                           [dpi](QSizeF points) { return (points * dpi / 72.0).toSize(); });
 }

@@ -7,10 +7,11 @@
 
 #include "runfiles.h"
 
-// Fitted into `box`, keeping the sheet's proportions. Throws runfiles::Error; a null image when
-// QtPdf cannot draw the bytes.
-QImage RenderSheetSide(const runfiles::Document& document, int perSide, runfiles::Run run,
-                       int sheet, QSize box);
-// At `dpi` dots per inch.
+// The sheets `options` make (Output::Sheets), sheet counted across the stack, fitted into `box`
+// keeping the sheet's proportions. Throws runfiles::Error; a null image when QtPdf cannot draw
+// the bytes.
+QImage RenderSheetSide(const runfiles::Document& document, const runfiles::Options& options,
+                       runfiles::Run run, int sheet, QSize box);
+// One booklet's sheet at `dpi` dots per inch.
 QImage RenderSheetSideAtDpi(const runfiles::Document& document, int perSide, runfiles::Run run,
                             int sheet, double dpi);

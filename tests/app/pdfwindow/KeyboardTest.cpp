@@ -53,6 +53,9 @@ TEST_F(Keyboard, EveryButtonAndBoxHasItsOwnRussianMnemonic) {
         {"reverseBacks", u"О"},    {"turnBacks", u"В"},     {"printFronts", u"Ц"},
         {"printBacks", u"Р"},      {"sendAgain", u"Н"},     {"cancelJob", u"З"},
         {"reprintSheet", u"И"},    {"reprint", u"Ч"},       {"printTestBooklet", u"Т"},
+        {"stackChoices", u"Д"},    {"signature", u"Е"},     {"copies", u"Э"},
+        {"creep", u"С"},           {"sheetPaper", u"М"},    {"twoSided", u"У"},
+        {"applySuggestion", u"А"},
     };
     for (const auto& [name, letter] : rows) {
         const QString text = MnemonicText(Child(name));
@@ -126,8 +129,9 @@ TEST_F(Keyboard, ShortcutsSaveAndClose) {
     }
 }
 
-// The picture's sheet first, as the window reads left to right, then the right column top down.
-// With no print server, the print buttons wait disabled and Tab passes them by.
+// The picture's sheet first, as the window reads left to right, then the right column top down,
+// then round to the stack options' line above the picture. With no print server, the print
+// buttons wait disabled and Tab passes them by.
 TEST_F(Keyboard, TabFollowsTheReadingOrder) {
     Child("sheet")->setFocus();
     QStringList visited{QApplication::focusWidget()->objectName()};
@@ -138,7 +142,8 @@ TEST_F(Keyboard, TabFollowsTheReadingOrder) {
         visited << name;
     }
     EXPECT_EQ(visited, (QStringList{"sheet", "saveRuns", "saveSheets", "printer",
-                                    "refreshPrinters", "reverseBacks", "turnBacks"}));
+                                    "refreshPrinters", "reverseBacks", "turnBacks",
+                                    "stackChoices"}));
 }
 
 // Each control looks clearly otherwise with the focus, over most of its outline, once the

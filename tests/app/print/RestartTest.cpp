@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program quit with the backs of a print pending and started again: the print is offered at
-// start, kept when put off, and its backs printed once accepted, against the private print server.
+// start, kept when put off, forgotten when dropped, and its backs printed once accepted, against
+// the private print server.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -102,6 +103,27 @@ TEST_F(ProgramPrinting, BacksPendingAtQuitAreOfferedAtTheNextStartAndPrinted) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
     EXPECT_FALSE(PrintSaved());
+}
+
+// Dropped at the next start: forgotten, nothing opens, and the start after asks nothing.
+TEST_F(ProgramPrinting, APrintDroppedAtStartIsForgotten) {
+    form->OpenPdf(WriteTextPdf(4));
+    ASSERT_TRUE(WaitUntilRead(Made));
+    ASSERT_TRUE(Print("printFronts"));
+    AnswerNextQuestion("Выйти");
+    QTest::mouseClick(form->Button1->View(), Qt::LeftButton);
+    ASSERT_TRUE(application.Terminated());
+
+    Restart();
+    AnswerNextQuestion("Отказаться от оборотов");
+    form->OfferPendingPrint();
+    ASSERT_NE(Made, nullptr);
+    EXPECT_FALSE(Made->isVisible());
+    EXPECT_FALSE(PrintSaved());
+
+    Restart();
+    form->OfferPendingPrint();
+    EXPECT_EQ(Made, nullptr);  // nothing saved: the module is not even loaded
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -30,6 +31,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 #include <algorithm>
 #include <map>
@@ -42,6 +44,7 @@
 #include "PrintSection.h"
 #include "QStringPrinting.h"
 #include "SaveSection.h"
+#include "SheetPreview.h"
 #include "printing_test_support.h"
 
 namespace {
@@ -795,6 +798,86 @@ TEST_F(WindowPrinting, ScreenshotBetweenTheRunsShowsTheInstructionAndTheBacksBut
     EXPECT_TRUE(Shown("instructionText").contains(QString::fromUtf8("2 листа")));
 }
 
+// The two-sided choice is offered only for a printer that prints both sides; there, both sides of
+// every sheet go in one job whose sides name the edge the sheets need, and nothing waits for a
+// stack to be put back.
+TEST_F(WindowPrinting, BothSidesAtOnceOnlyOnAPrinterThatPrintsThem) {
+    // alpha's driver without its duplex option: a printer of one side.
+    const std::string oneSided = printing_test::OneSidedDriver("alpha");
+    const QString ppdPath = folder.filePath(QStringLiteral("onesided.ppd"));
+    QFile file(ppdPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(oneSided.data(), qint64(oneSided.size()));
+    file.close();
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "onesided", "-E", "-v",
+                          "file://" + printing_test::PrivateCupsDir() + "/printed/onesided.pdf",
+                          "-P", ppdPath.toStdString()}),
+              0);
+    QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+    Child<QPushButton>("refreshPrinters")->click();
+    ASSERT_TRUE(listed.wait(20000));
+    const QString input = OpenPdf(8);
+
+    auto* twoSided = Child<QCheckBox>("twoSided");
+    EXPECT_TRUE(twoSided->isEnabled()) << "zulu, chosen as the default, prints both sides";
+    ChoosePrinter("onesided");
+    EXPECT_FALSE(twoSided->isEnabled());
+    EXPECT_TRUE(twoSided->text().contains(QString::fromUtf8("на одной стороне")));
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(twoSided->isEnabled());
+    twoSided->setChecked(true);
+    // The checked box means nothing on the printer of one side: the manual way, fronts first.
+    ChoosePrinter("onesided");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    EXPECT_TRUE(window->printing()->backsPending());
+    window->printing()->dropBacks();
+
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    EXPECT_FALSE(window->printing()->backsPending()) << "no stack to put back";
+    EXPECT_FALSE(Child("instruction")->isVisible());
+    EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
+    // The job is the queue's last one.
+    const std::string completed = printing_test::PrivateCupsDir() + "/completed.txt";
+    ASSERT_EQ(RunProgram({"lpstat", "-W", "completed", "-o", "alpha"}, completed), 0);
+    int job = 0;
+    const QRegularExpression jobNumber(QStringLiteral("^alpha-(\\d+) "),
+                                       QRegularExpression::MultilineOption);
+    for (auto it = jobNumber.globalMatch(QString::fromStdString(printing_test::ReadFile(completed)));
+         it.hasNext();)
+        job = std::max(job, it.next().captured(1).toInt());
+    runfiles::Options options;
+    options.output = runfiles::Output::Sheets;
+    const std::string expected = runfiles::RunBytes(runfiles::Document::Open(input.toStdString()),
+                                                    options, runfiles::Run::Duplex);
+    const std::string spooled =
+        printing_test::ReadFile(printing_test::PrivateCupsDir() + "/spool/d" +
+                                QString::number(job).rightJustified(5, QLatin1Char('0')).toStdString() +
+                                "-001");
+    EXPECT_TRUE(spooled == expected) << "job " << job << ": other bytes than the library's";
+    const std::string jobOptions = printing_test::JobOptions(job);
+    EXPECT_NE(jobOptions.find(" sides=two-sided-short-edge "), std::string::npos) << jobOptions;
+    EXPECT_EQ(PageTexts(Printed("alpha")).size(), 4u) << "both sides of two sheets";
+    ASSERT_EQ(RunProgram({"lpadmin", "-x", "onesided"}), 0);
+}
+
+// The stack options as they look with a thick booklet cut into signatures and a creep chosen.
+TEST_F(WindowPrinting, ScreenshotOfSignaturesAndCreep) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    OpenPdf(100);  // 25 sheets: too thick for one booklet
+    EXPECT_TRUE(Child("thickSuggestion")->isVisible()) << "said with the choices closed";
+    Child<QToolButton>("stackChoices")->click();
+    Child<QPushButton>("applySuggestion")->click();
+    Child<QDoubleSpinBox>("creep")->setValue(0.5);
+    window->preview()->setSheet(13);
+    QTest::qWait(100);  // the window takes its new size from the event loop
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(SCREENSHOT_DIR "/pdf-window-stack.png")));
+    EXPECT_TRUE(DrawnIn(picture, window.get(), Child("signatures")));
+    EXPECT_TRUE(DrawnIn(picture, window.get(), Child("creepExplanation")));
+    EXPECT_EQ(Shown("signatures"), QString::fromUtf8("2 тетради по 13 листов, в последней 12 листов"));
+    EXPECT_EQ(Shown("sheetPlace"), QString::fromUtf8("из 25 — тетрадь 1 из 2, её лист 13 из 13"));
+}
 
 // Where each control of the window is, in the window, and the window's size: what a state must
 // leave as it was.

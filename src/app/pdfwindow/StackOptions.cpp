@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "StackOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "OpenedPdf.h"
+#include "PrintTexts.h"
+
+namespace {
+
+QString Signatures(int count) {
+    const int tens = count % 100, ones = count % 10;
+    const char* word = (tens >= 11 && tens <= 14) ? "тетрадей"
+                       : ones == 1                ? "тетрадь"
+                       : (ones >= 2 && ones <= 4) ? "тетради"
+                                                  : "тетрадей";
+    return QString::fromUtf8("%1 %2").arg(count).arg(QString::fromUtf8(word));
+}
+
+QLabel* Explanation(const char* name) {
+    auto* label = new QLabel;
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+}  // namespace
+
+int SuggestedSignature(int sheets) {
+    if (sheets <= ThickBookletSheets) return 0;
+    const int signatures = (sheets + ThickBookletSheets - 1) / ThickBookletSheets;
+    return (sheets + signatures - 1) / signatures;
+}
+
+QString SignaturesText(const runfiles::Stack& stack) {
+    QString text =
+        stack.signatures == 1
+            ? QString::fromUtf8("одна тетрадь: %1").arg(SheetCount(stack.sheetsPerSignature))
+            : QString::fromUtf8("%1 по %2")
+                  .arg(Signatures(stack.signatures), SheetCount(stack.sheetsPerSignature));
+    if (stack.signatures > 1 && stack.lastSignatureSheets != stack.sheetsPerSignature)
+        text += QString::fromUtf8(", в последней %1").arg(SheetCount(stack.lastSignatureSheets));
+    if (stack.copies > 1)
+        text += QString::fromUtf8("; %1 экз., всего %2")
+                    .arg(stack.copies)
+                    .arg(SheetCount(stack.sheets));
+    return text;
+}
+
+QString SheetPlace(const runfiles::Stack& stack, int sheet) {
+    if ((stack.signatures == 1 && stack.copies == 1) || sheet < 1 || sheet > stack.sheets)
+        return {};
+    const int copySheets = stack.plan.sheets;
+    const int inCopy = (sheet - 1) % copySheets;
+    const int signature = inCopy / stack.sheetsPerSignature + 1;
+    const int sheets =
+        signature == stack.signatures ? stack.lastSignatureSheets : stack.sheetsPerSignature;
+    QString place = QString::fromUtf8("тетрадь %1 из %2, её лист %3 из %4")
+                        .arg(signature)
+                        .arg(stack.signatures)
+                        .arg(inCopy % stack.sheetsPerSignature + 1)
+                        .arg(sheets);
+    if (stack.copies > 1)
+        place += QString::fromUtf8(", экземпляр %1 из %2")
+                     .arg((sheet - 1) / copySheets + 1)
+                     .arg(stack.copies);
+    return place;
+}
+
+StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
+    m_signature = new QSpinBox;
+    m_signature->setObjectName(QStringLiteral("signature"));
+    m_signature->setSpecialValueText(QString::fromUtf8("одна тетрадь"));
+    m_signature->setSuffix(QString::fromUtf8(" л."));
+    m_signatures = new QLabel;
+    m_signatures->setObjectName(QStringLiteral("signatures"));
+    m_suggestion = Explanation("thickSuggestion");
+    m_suggestion->setStyleSheet(QStringLiteral("color: #8a5a00;"));
+    m_suggest = new QPushButton;
+    m_suggest->setObjectName(QStringLiteral("applySuggestion"));
+
+    m_creep = new QDoubleSpinBox;
+    m_creep->setObjectName(QStringLiteral("creep"));
+    m_creep->setRange(0, 1);
+    m_creep->setDecimals(2);
+    m_creep->setSingleStep(0.05);
+    m_creep->setSuffix(QString::fromUtf8(" мм"));
+    auto* creepWhy = Explanation("creepExplanation");
+    creepWhy->setText(QString::fromUtf8(
+        "Сдвиг — толщина бумаги (около 0,1 мм): страницы внутренних листов тетради отходят к "
+        "сгибу, чтобы обрезка не срезала поля."));
+
+    m_copies = new QSpinBox;
+    m_copies->setObjectName(QStringLiteral("copies"));
+    m_copies->setRange(1, 999);
+
+    m_paper = new QComboBox;
+    m_paper->setObjectName(QStringLiteral("sheetPaper"));
+    m_paper->addItem(QString::fromUtf8("как первая страница"),
+                     static_cast<int>(runfiles::Paper::FirstPage));
+    for (runfiles::Paper paper : {runfiles::Paper::A5, runfiles::Paper::A4, runfiles::Paper::A3,
+                                  runfiles::Paper::Letter, runfiles::Paper::Legal}) {
+        QString name = QString::fromLatin1(runfiles::PaperName(paper));
+        name[0] = name[0].toUpper();
+        m_paper->addItem(name, static_cast<int>(paper));
+    }
+
+    m_twoSided = new QCheckBox(QString::fromUtf8("Печатать обе стороны сразу"));
+    m_twoSided->setObjectName(QStringLiteral("twoSided"));
+
+    // One line until opened: the section shares its column with the sheet's picture, on a small
+    // screen too. A booklet too thick to fold says so on that line.
+    m_open = new QToolButton;
+    m_open->setObjectName(QStringLiteral("stackChoices"));
+    m_open->setText(QString::fromUtf8("Тетра&ди, экземпляры, бумага"));
+    m_open->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_open->setArrowType(Qt::RightArrow);
+    m_open->setCheckable(true);
+    m_open->setAutoRaise(true);
+    auto* details = new QWidget;
+    details->hide();
+    auto* grid = new QGridLayout(details);
+    grid->setContentsMargins(0, 0, 0, 0);
+    const auto addChoice = [grid](const char* caption, QWidget* control, int row, int column) {
+        auto* label = new QLabel(QString::fromUtf8(caption));
+        label->setBuddy(control);
+        grid->addWidget(label, row, column);
+        grid->addWidget(control, row, column + 1);
+    };
+    addChoice("Т&етради по:", m_signature, 0, 0);
+    addChoice("&Экземпляров:", m_copies, 0, 2);
+    addChoice("&Сдвиг к сгибу:", m_creep, 1, 0);
+    addChoice("Бу&мага:", m_paper, 1, 2);
+    grid->addWidget(creepWhy, 2, 0, 1, 4);
+    grid->addWidget(m_twoSided, 3, 0, 1, 4);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_open);
+    header->addWidget(m_signatures, 1);
+    auto* suggestion = new QHBoxLayout;
+    suggestion->addWidget(m_suggestion, 1);
+    suggestion->addWidget(m_suggest);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(header);
+    column->addLayout(suggestion);
+    column->addWidget(details);
+    connect(m_open, &QToolButton::toggled, this, [this, details](bool open) {
+        m_open->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        details->setVisible(open);
+    });
+
+    connect(m_signature, &QSpinBox::valueChanged, this, &StackOptions::choose);
+    connect(m_creep, &QDoubleSpinBox::valueChanged, this, &StackOptions::choose);
+    connect(m_copies, &QSpinBox::valueChanged, this, &StackOptions::choose);
+    connect(m_paper, &QComboBox::currentIndexChanged, this, &StackOptions::choose);
+    connect(m_twoSided, &QCheckBox::toggled, this, &StackOptions::choose);
+    connect(m_suggest, &QPushButton::clicked, this, [this] {
+        if (m_pdf.isOpen()) m_signature->setValue(SuggestedSignature(m_pdf.plan().sheets));
+    });
+    connect(&pdf, &OpenedPdf::changed, this, &StackOptions::refresh);
+    refresh();
+}
+
+void StackOptions::setOpen(bool open) { m_open->setChecked(open); }
+
+void StackOptions::setPrinterTwoSided(bool twoSided) {
+    m_printerTwoSided = twoSided;
+    refresh();
+}
+
+void StackOptions::choose() {
+    OpenedPdf::StackChoice choice;
+    choice.signature = m_signature->value();
+    choice.copies = m_copies->value();
+    choice.creep = m_creep->value();
+    choice.paper = static_cast<runfiles::Paper>(m_paper->currentData().toInt());
+    choice.twoSided = m_twoSided->isChecked();
+    m_pdf.setStackChoice(choice);
+}
+
+void StackOptions::refresh() {
+    const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
+    {
+        // Only the window's own choice changes the stack, never a range following the document.
+        const QSignalBlocker quiet(m_signature);
+        m_signature->setRange(0, sheets);
+        m_signature->setValue(m_pdf.options(runfiles::Output::Sheets).signature);
+    }
+    m_signature->setEnabled(sheets > 1);
+    m_signatures->setText(sheets > 0 ? SignaturesText(m_pdf.stack()) : QString());
+    m_signatures->setToolTip(m_signatures->text());
+    const int suggested = SuggestedSignature(sheets);
+    const bool thick = suggested > 0 && m_signature->value() == 0;
+    m_suggestion->setText(
+        thick ? QString::fromUtf8("%1 — слишком толсто для одной тетради (больше %2): "
+                                  "разделите на тетради.")
+                    .arg(SheetCount(sheets))
+                    .arg(ThickBookletSheets)
+              : QString());
+    m_suggestion->setVisible(thick);
+    m_suggest->setText(QString::fromUtf8("Тетр&ади по %1").arg(SheetCount(suggested)));
+    m_suggest->setVisible(thick);
+
+    // The manual way needs no word; a printer that cannot print both sides says so.
+    m_twoSided->setEnabled(m_printerTwoSided);
+    m_twoSided->setText(
+        m_printerTwoSided
+            ? QString::fromUtf8("Печатать обе стороны сраз&у: одно задание, стопку не перекладывать")
+            : QString::fromUtf8("Обе стороны сраз&у: этот принтер печатает на одной стороне"));
+}
