@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program quit with the backs of a print pending and started again: the print is offered at
-// start, kept when put off, and its backs printed once accepted, against the private print server.
+// start, kept when put off, forgotten when dropped, and its backs printed once accepted, against
+// the private print server.
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -64,31 +65,35 @@ protected:
         form = Form1;
         form->Show();
     }
+    // The fronts of a PDF of `pages` pages printed on alpha, then "Выход": the PDF window asks,
+    // and the print stays for the next start.
+    void PrintFrontsAndQuit(int pages) {
+        form->OpenPdf(WriteTextPdf(pages));
+        ASSERT_TRUE(WaitUntilRead(Made));
+        ASSERT_TRUE(Print("printFronts"));
+        AnswerNextQuestion("Выйти");
+        QTest::mouseClick(form->Button1->View(), Qt::LeftButton);
+        ASSERT_TRUE(application.Terminated());
+        EXPECT_TRUE(PrintSaved());
+    }
+    // A start after a quit, the offer of the print kept answered with `button`; `asked` hears it.
+    void StartAndAnswer(const char* button, QString* asked = nullptr) {
+        Restart();
+        AnswerNextQuestion(button, asked);
+        form->OfferPendingPrint();
+        ASSERT_NE(Made, nullptr);
+    }
 };
 
 TEST_F(ProgramPrinting, BacksPendingAtQuitAreOfferedAtTheNextStartAndPrinted) {
-    form->OpenPdf(WriteTextPdf(8));
-    ASSERT_TRUE(WaitUntilRead(Made));
-    ASSERT_TRUE(Print("printFronts"));
-
-    // "Выход" with the backs pending: the PDF window asks, and the print stays for the next start.
-    AnswerNextQuestion("Выйти");
-    QTest::mouseClick(form->Button1->View(), Qt::LeftButton);
-    ASSERT_TRUE(application.Terminated());
-    EXPECT_TRUE(PrintSaved());
-
+    ASSERT_NO_FATAL_FAILURE(PrintFrontsAndQuit(8));
     // Put off at the next start: nothing opens, and the print stays.
-    Restart();
-    AnswerNextQuestion("Позже");
-    form->OfferPendingPrint();
-    ASSERT_NE(Made, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Позже"));
     EXPECT_FALSE(Made->isVisible());
     EXPECT_TRUE(PrintSaved());
 
-    Restart();
     QString asked;
-    AnswerNextQuestion("Напечатать обороты", &asked);
-    form->OfferPendingPrint();
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Напечатать обороты", &asked));
     EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();
@@ -102,6 +107,18 @@ TEST_F(ProgramPrinting, BacksPendingAtQuitAreOfferedAtTheNextStartAndPrinted) {
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
     EXPECT_FALSE(PrintSaved());
+}
+
+// Dropped at the next start: forgotten, nothing opens, and the start after asks nothing.
+TEST_F(ProgramPrinting, APrintDroppedAtStartIsForgotten) {
+    ASSERT_NO_FATAL_FAILURE(PrintFrontsAndQuit(4));
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Отказаться от оборотов"));
+    EXPECT_FALSE(Made->isVisible());
+    EXPECT_FALSE(PrintSaved());
+
+    Restart();
+    form->OfferPendingPrint();
+    EXPECT_EQ(Made, nullptr);  // nothing saved: the module is not even loaded
 }
 
 }  // namespace
