@@ -401,13 +401,17 @@ void PrintSection::noteSettingsOfThePrint() {
     const session::State state = m_print->state();
     const bool samePaper = state.paper.reverseBacks == m_reverse->isChecked() &&
                            state.paper.turnBacks == m_turn->isChecked();
-    if (state.perSide == m_pdf.perSide() && samePaper) {
+    const runfiles::Options now = m_pdf.options(runfiles::Output::Sheets);
+    const bool sameStack = state.signature == now.signature && state.copies == now.copies &&
+                           state.creep == now.creep && state.sheetPaper == now.sheetPaper;
+    if (state.perSide == m_pdf.perSide() && samePaper && sameStack) {
         m_note->hide();
         return;
     }
     m_note->setText(QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: %2 "
-                                      "на стороне листа, с тем же путём бумаги. Новые "
-                                      "настройки подействуют на следующую печать.")
+                                      "на стороне листа, с тем же путём бумаги, теми же "
+                                      "тетрадями, экземплярами и бумагой. Новые настройки "
+                                      "подействуют на следующую печать.")
                         .arg(QString::fromStdString(state.DocumentName()),
                              PagesEach(state.perSide)));
     m_note->show();

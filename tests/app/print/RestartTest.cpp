@@ -65,31 +65,35 @@ protected:
         form = Form1;
         form->Show();
     }
+    // The fronts of a PDF of `pages` pages printed on alpha, then "Выход": the PDF window asks,
+    // and the print stays for the next start.
+    void PrintFrontsAndQuit(int pages) {
+        form->OpenPdf(WriteTextPdf(pages));
+        ASSERT_TRUE(WaitUntilRead(Made));
+        ASSERT_TRUE(Print("printFronts"));
+        AnswerNextQuestion("Выйти");
+        QTest::mouseClick(form->Button1->View(), Qt::LeftButton);
+        ASSERT_TRUE(application.Terminated());
+        EXPECT_TRUE(PrintSaved());
+    }
+    // A start after a quit, the offer of the print kept answered with `button`; `asked` hears it.
+    void StartAndAnswer(const char* button, QString* asked = nullptr) {
+        Restart();
+        AnswerNextQuestion(button, asked);
+        form->OfferPendingPrint();
+        ASSERT_NE(Made, nullptr);
+    }
 };
 
 TEST_F(ProgramPrinting, BacksPendingAtQuitAreOfferedAtTheNextStartAndPrinted) {
-    form->OpenPdf(WriteTextPdf(8));
-    ASSERT_TRUE(WaitUntilRead(Made));
-    ASSERT_TRUE(Print("printFronts"));
-
-    // "Выход" with the backs pending: the PDF window asks, and the print stays for the next start.
-    AnswerNextQuestion("Выйти");
-    QTest::mouseClick(form->Button1->View(), Qt::LeftButton);
-    ASSERT_TRUE(application.Terminated());
-    EXPECT_TRUE(PrintSaved());
-
+    ASSERT_NO_FATAL_FAILURE(PrintFrontsAndQuit(8));
     // Put off at the next start: nothing opens, and the print stays.
-    Restart();
-    AnswerNextQuestion("Позже");
-    form->OfferPendingPrint();
-    ASSERT_NE(Made, nullptr);
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Позже"));
     EXPECT_FALSE(Made->isVisible());
     EXPECT_TRUE(PrintSaved());
 
-    Restart();
     QString asked;
-    AnswerNextQuestion("Напечатать обороты", &asked);
-    form->OfferPendingPrint();
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Напечатать обороты", &asked));
     EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();
@@ -107,17 +111,8 @@ TEST_F(ProgramPrinting, BacksPendingAtQuitAreOfferedAtTheNextStartAndPrinted) {
 
 // Dropped at the next start: forgotten, nothing opens, and the start after asks nothing.
 TEST_F(ProgramPrinting, APrintDroppedAtStartIsForgotten) {
-    form->OpenPdf(WriteTextPdf(4));
-    ASSERT_TRUE(WaitUntilRead(Made));
-    ASSERT_TRUE(Print("printFronts"));
-    AnswerNextQuestion("Выйти");
-    QTest::mouseClick(form->Button1->View(), Qt::LeftButton);
-    ASSERT_TRUE(application.Terminated());
-
-    Restart();
-    AnswerNextQuestion("Отказаться от оборотов");
-    form->OfferPendingPrint();
-    ASSERT_NE(Made, nullptr);
+    ASSERT_NO_FATAL_FAILURE(PrintFrontsAndQuit(4));
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Отказаться от оборотов"));
     EXPECT_FALSE(Made->isVisible());
     EXPECT_FALSE(PrintSaved());
 

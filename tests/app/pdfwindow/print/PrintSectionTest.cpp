@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -815,6 +816,20 @@ TEST_F(WindowPrinting, BetweenTheRunsTheBacksKeepTheFrontsSettings) {
     ASSERT_EQ(pages.size(), 2u);  // two sides of two pages, not one of four
     EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
     EXPECT_FALSE(Child("printNote")->isVisible());
+}
+
+// The stack chosen after the fronts changes nothing of their backs, and the window says so.
+TEST_F(WindowPrinting, BetweenTheRunsTheBacksKeepTheFrontsStack) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    EXPECT_FALSE(Child("printNote")->isVisible());
+    Child<QSpinBox>("copies")->setValue(2);
+    EXPECT_TRUE(Child("printNote")->isVisible());
+    EXPECT_TRUE(Shown("printNote").contains(QString::fromUtf8("экземплярами")))
+        << Shown("printNote").toStdString();
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    EXPECT_EQ(PageTexts(Printed("alpha")).size(), 2u) << "the backs of one copy, as its fronts";
 }
 
 TEST_F(WindowPrinting, ScreenshotBetweenTheRunsShowsTheInstructionAndTheBacksButton) {
