@@ -2,6 +2,7 @@
 // The picture of a sheet explains itself: each cell names its page or says it stays blank, the
 // fold and the cuts are drawn, a note says why backs may stand upside down, and the sheet drawn
 // is the sheet a reprint takes.
+#include <QCheckBox>
 #include <QDir>
 #include <QSpinBox>
 
@@ -69,6 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"LandscapeBacksTurned", 4, true, 2, 1, "4,1", "3,2", true, false},
         LabelCase{"LandscapeFourPerSideUpright", 8, true, 4, 1, "8,1,6,3", "2,7,4,5", false, true}),
     [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+
+// A back turned because the printer needs it is said as such, not as a booklet bound at the top;
+// one the grid turns and the printer turns again stands upright, with nothing to explain.
+TEST_F(PdfWindowTest, ABackTurnedForThePrinterSaysSo) {
+    auto* turn = window.findChild<QCheckBox*>(QStringLiteral("turnBacks"));
+    ASSERT_TRUE(turn);
+    turn->setChecked(true);
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("doc.pdf"), 4)), 4);
+    EXPECT_EQ(window.preview()->cellLabels(runfiles::Run::Back), Labels("3,2"));
+    EXPECT_TRUE(window.preview()->note().contains(QString::fromUtf8("принтер поворачивает")))
+        << window.preview()->note().toStdString();
+    ASSERT_EQ(OpenAndWait(window, WriteLandscapePdf(folder, QStringLiteral("wide.pdf"), 4)), 4);
+    EXPECT_EQ(window.preview()->cellLabels(runfiles::Run::Back), Labels("2,3"));
+    EXPECT_FALSE(window.preview()->note().contains(QString::fromUtf8("вверх ногами")))
+        << window.preview()->note().toStdString();
+    turn->setChecked(false);
+}
 
 // The share of a region's pixels that are near `colour`.
 double ShareOf(const QImage& image, const QRect& region, const QColor& colour) {
