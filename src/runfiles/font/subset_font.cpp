@@ -112,7 +112,7 @@ int main(int argc, char** argv) try {
     std::vector<char32_t> codes;
     for (char32_t c = 0x20; c < 0x7f; ++c) codes.push_back(c);
     for (char32_t c = 0x410; c < 0x450; ++c) codes.push_back(c);
-    for (char32_t c : {0x401, 0x451, 0xab, 0xbb, 0x2014, 0x2026, 0x2116}) codes.push_back(c);
+    for (const char32_t c : {U'Ё', U'ё', U'«', U'»', U'—', U'…', U'№'}) codes.push_back(c);
 
     std::map<char32_t, std::uint16_t> glyphOf;
     std::set<int> keep{0};
