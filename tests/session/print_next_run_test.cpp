@@ -31,8 +31,10 @@ protected:
                 numbers.push_back(std::stoi(text.substr(at + 5)));
             std::sort(numbers.begin(), numbers.end());
             if (!pages.empty()) pages += "|";
-            for (std::size_t i = 0; i < numbers.size(); ++i)
-                pages += (i ? " " : "") + std::to_string(numbers[i]);
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                if (i) pages += ' ';
+                pages += std::to_string(numbers[i]);
+            }
         }
         return pages;
     }
