@@ -156,7 +156,7 @@ std::optional<State> ParseState(const std::string& text) {
     if (!parsedStep || document->empty() || document->front() != '/' ||
         (state.perSide != 2 && state.perSide != 4 && state.perSide != 8) || reverse < 0 ||
         reverse > 1 || turn < 0 || turn > 1 || state.sheets < 1 || state.documentPages < 1 ||
-        state.sheet < 0 || state.sheet > state.documentPages * state.copies || state.job < 0)
+        state.sheet < 0 || state.sheet > static_cast<long long>(state.documentPages) * state.copies || state.job < 0)
         return std::nullopt;
     state.document = *document;
     state.digest = *digest;

@@ -140,6 +140,18 @@ TEST(Store, PassesOverFilesItCannotRead) {
     EXPECT_EQ(saved[0].document, "/home/u/good.pdf");
 }
 
+// Counts the reader takes are checked in a width they cannot overflow.
+TEST(Store, ReadsAStackOfManyCopies) {
+    TempFolder temp;
+    const session::Store store(temp.path());
+    session::State state = Sample("/home/u/good.pdf", 1);
+    state.copies = 200'000'000;
+    store.Save(state);
+    const std::vector<session::State> saved = store.Saved();
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].copies, 200'000'000);
+}
+
 // A print kept before the stack options were saved with it is one booklet, printed one side at
 // a time: its backs can still be printed.
 TEST(Store, AFileWithoutTheStackReadsAsOneBooklet) {

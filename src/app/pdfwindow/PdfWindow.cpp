@@ -185,6 +185,8 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
     m_printed->letGo();
     showOpening(path, QFileInfo(path).fileName());
     m_pdf.setPerSide(pending->perSide);
+    m_pdf.setStackChoice({pending->signature, pending->copies, pending->creep,
+                          pending->sheetPaper, pending->duplex});
     m_opener.start([this, path, state = *pending, store = m_print->store(),
                     opened = std::move(opened)](const WorkerLink& link) {
         auto resumed = std::make_shared<ResumedPrint>(ResumedPrint::Take(state, store));

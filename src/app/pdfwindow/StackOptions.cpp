@@ -18,12 +18,8 @@
 namespace {
 
 QString Signatures(int count) {
-    const int tens = count % 100, ones = count % 10;
-    const char* word = (tens >= 11 && tens <= 14) ? "тетрадей"
-                       : ones == 1                ? "тетрадь"
-                       : (ones >= 2 && ones <= 4) ? "тетради"
-                                                  : "тетрадей";
-    return QString::fromUtf8("%1 %2").arg(count).arg(QString::fromUtf8(word));
+    return QString::fromUtf8("%1 %2").arg(count).arg(
+        CountWord(count, "тетрадь", "тетради", "тетрадей"));
 }
 
 QLabel* Explanation(const char* name) {
@@ -114,6 +110,12 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
         m_paper->addItem(name, static_cast<int>(paper));
     }
 
+    // Every change redraws the picture: a number counts once typed in full, not per keystroke.
+    for (QAbstractSpinBox* box : {static_cast<QAbstractSpinBox*>(m_signature),
+                                  static_cast<QAbstractSpinBox*>(m_creep),
+                                  static_cast<QAbstractSpinBox*>(m_copies)})
+        box->setKeyboardTracking(false);
+
     m_twoSided = new QCheckBox(QString::fromUtf8("Печатать обе стороны сразу"));
     m_twoSided->setObjectName(QStringLiteral("twoSided"));
 
@@ -192,10 +194,17 @@ void StackOptions::choose() {
 void StackOptions::refresh() {
     const int sheets = m_pdf.isOpen() ? m_pdf.plan().sheets : 0;
     {
-        // Only the window's own choice changes the stack, never a range following the document.
-        const QSignalBlocker quiet(m_signature);
+        // The boxes show the stack, whoever chose it (a print resumed brings its own); only the
+        // user's own change of a box changes the stack.
+        const QSignalBlocker quietSignature(m_signature), quietCreep(m_creep),
+            quietCopies(m_copies), quietPaper(m_paper), quietTwoSided(m_twoSided);
+        const OpenedPdf::StackChoice& chosen = m_pdf.stackChoice();
         m_signature->setRange(0, sheets);
         m_signature->setValue(m_pdf.options(runfiles::Output::Sheets).signature);
+        m_creep->setValue(chosen.creep);
+        m_copies->setValue(chosen.copies);
+        m_paper->setCurrentIndex(m_paper->findData(static_cast<int>(chosen.paper)));
+        m_twoSided->setChecked(chosen.twoSided);
     }
     m_signature->setEnabled(sheets > 1);
     m_signatures->setText(sheets > 0 ? SignaturesText(m_pdf.stack()) : QString());

@@ -795,6 +795,30 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
     EXPECT_FALSE(window->OfferPendingPrint());  // nothing left to offer
 }
 
+// A print resumed at start shows the stack it was printed with, not the new window's defaults: the
+// picture and the sheet count then describe the paper waiting in the tray.
+TEST_F(WindowPrinting, APrintResumedAtStartShowsItsOwnStack) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    Child<QSpinBox>("copies")->setValue(2);
+    Child<QDoubleSpinBox>("creep")->setValue(0.2);
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    AnswerNextQuestion("Выйти");
+    ASSERT_TRUE(window->MayQuit());
+
+    OpenWindow();  // the program started again
+    AnswerNextQuestion("Напечатать обороты");
+    QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
+    ASSERT_TRUE(window->OfferPendingPrint());
+    ASSERT_TRUE(opened.wait(20000));
+    EXPECT_EQ(Child<QSpinBox>("copies")->value(), 2);
+    EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>("creep")->value(), 0.2);
+    EXPECT_EQ(window->pdf().stack().sheets, 4);
+    EXPECT_FALSE(Child("printNote")->isVisible()) << Shown("printNote").toStdString();
+    ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();
+    EXPECT_EQ(PageTexts(Printed("alpha")).size(), 4u) << "the backs of both copies";
+}
+
 // Between the runs the backs keep the fronts' pages per side and paper path, and say so; another
 // printer is warned of and then used.
 TEST_F(WindowPrinting, BetweenTheRunsTheBacksKeepTheFrontsSettings) {
