@@ -157,20 +157,26 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
             break;
         }
     if (!pending) return false;
+    // A two-sided print has no backs to wait for: its one job was sent, and is followed again.
+    const bool twoSided = pending->duplex;
     QMessageBox question(
         QMessageBox::Question, QString::fromUtf8("Незаконченная печать"),
-        QString::fromUtf8("Печать «%1» не закончена: обороты (%2) на принтере «%3» ещё не "
-                          "напечатаны. Напечатать их?")
+        QString::fromUtf8(twoSided ? "Печать «%1» с обеих сторон (%2) на принтере «%3» не "
+                                     "закончена. Проследить за ней?"
+                                   : "Печать «%1» не закончена: обороты (%2) на принтере «%3» "
+                                     "ещё не напечатаны. Напечатать их?")
             .arg(QString::fromStdString(pending->DocumentName()), SheetCount(pending->sheets),
                  QString::fromStdString(pending->printer)),
         QMessageBox::NoButton, this);
     question.setObjectName(QStringLiteral("pendingPrintAtStart"));
-    QPushButton* resume =
-        question.addButton(QString::fromUtf8("Напечатать обороты"), QMessageBox::AcceptRole);
+    QPushButton* resume = question.addButton(
+        QString::fromUtf8(twoSided ? "Проследить за печатью" : "Напечатать обороты"),
+        QMessageBox::AcceptRole);
     question.setDefaultButton(
         question.addButton(QString::fromUtf8("Позже"), QMessageBox::RejectRole));
-    QPushButton* drop = question.addButton(QString::fromUtf8("Отказаться от оборотов"),
-                                           QMessageBox::DestructiveRole);
+    QPushButton* drop = question.addButton(
+        QString::fromUtf8(twoSided ? "Забыть о печати" : "Отказаться от оборотов"),
+        QMessageBox::DestructiveRole);
     question.exec();
     if (question.clickedButton() == drop) {
         try {

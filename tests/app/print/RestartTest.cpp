@@ -100,7 +100,9 @@ TEST_F(ProgramPrinting, BacksPendingAtQuitAreOfferedAtTheNextStartAndPrinted) {
     ASSERT_TRUE(WaitUntilRead(Made));
     EXPECT_TRUE(Made->isVisible());
     EXPECT_EQ(form->RxCalcEdit1->Value(), 8);
-    ASSERT_TRUE(Made->findChild<QPushButton*>(QStringLiteral("printBacks"))->isEnabled());
+    // The backs wait for the printers' list as well as for the document: either may come last.
+    auto* backs = Made->findChild<QPushButton*>(QStringLiteral("printBacks"));
+    ASSERT_TRUE(QTest::qWaitFor([backs] { return backs->isEnabled(); }, 20000));
     ASSERT_TRUE(Print("printBacks"));
     const std::vector<std::string> pages =
         printing_test::PageTexts(printing_test::PrivateCupsDir() + "/printed/alpha.pdf");

@@ -795,6 +795,27 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
     EXPECT_FALSE(window->OfferPendingPrint());  // nothing left to offer
 }
 
+// A two-sided print left running has no backs: the offer at start says what is left, following
+// its one job.
+TEST_F(WindowPrinting, ATwoSidedPrintLeftRunningIsOfferedAsOneJob) {
+    session::State state;
+    state.document = "/home/u/both.pdf";
+    state.digest = std::string(64, 'a');
+    state.documentPages = 8;
+    state.duplex = true;
+    state.sheets = 2;
+    state.printer = "zulu";
+    state.step = session::Step::FrontsSent;
+    state.job = 7;
+    window->printing()->store().Save(state);
+    QString asked;
+    AnswerNextQuestion("Позже", &asked);
+    EXPECT_FALSE(window->OfferPendingPrint());
+    EXPECT_TRUE(asked.contains(QString::fromUtf8("с обеих сторон"))) << asked.toStdString();
+    EXPECT_FALSE(asked.contains(QString::fromUtf8("оборот"))) << asked.toStdString();
+    EXPECT_FALSE(NoPrintSaved()) << "put off, not forgotten";
+}
+
 // A print resumed at start shows the stack it was printed with, not the new window's defaults: the
 // picture and the sheet count then describe the paper waiting in the tray.
 TEST_F(WindowPrinting, APrintResumedAtStartShowsItsOwnStack) {
