@@ -3,17 +3,14 @@
 // library's own sheets for that path, so an option the command line drops cannot go unseen.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "fixture.h"
 #include "printing_test_support.h"
 #include "runfiles.h"
 
 namespace {
 
 TEST(ToolPaperPath, WritesTheLibrarysSheetsForEachPath) {
-    char pattern[] = "/tmp/paper-path.XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const std::filesystem::path folder = pattern;
+    const runfiles_test::TempFolder folder;  // removed however the test ends
     const std::string input = folder / "report.pdf";
     std::vector<std::string> texts;
     for (int i = 1; i <= 12; ++i) texts.push_back("Page " + std::to_string(i));
@@ -37,7 +34,6 @@ TEST(ToolPaperPath, WritesTheLibrarysSheetsForEachPath) {
         EXPECT_EQ(printing_test::ReadFile(folder / "report.sheets.back.pdf"),
                   runfiles::RunBytes(document, options, runfiles::Run::Back));
     }
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

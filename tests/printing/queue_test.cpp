@@ -126,6 +126,7 @@ TEST_F(PrivateServer, EachWayAJobFailsIsReportedWithTheServersReason) {
         printing::JobLeft left;
         printing::JobState after;  // the job's state once the call returned
         const char* reasonHas = "";
+        std::chrono::milliseconds limit = JobLimit;
     };
     const printing::Job damaged{"not a PDF", "%PDF-1.4 and nothing else", 595, 842};
     const std::vector<Case> cases{
@@ -146,6 +147,9 @@ TEST_F(PrivateServer, EachWayAJobFailsIsReportedWithTheServersReason) {
          printing::JobLeft::AsItWas, printing::JobState::Aborted},
         {"followed to its end, its device failed", "failing", TwoPages(), Follow::ToEnd,
          printing::Failure::Aborted, printing::JobLeft::AsItWas, printing::JobState::Aborted},
+        // Held past the limit: it would print whenever someone released it.
+        {"followed past its limit", "held", TwoPages(), Follow::ToEnd, printing::Failure::TimedOut,
+         printing::JobLeft::Cancelled, printing::JobState::Cancelled, "", 0ms},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,9 +160,9 @@ TEST_F(PrivateServer, EachWayAJobFailsIsReportedWithTheServersReason) {
         }
         try {
             if (c.follow == Follow::Wait)
-                FConnection->WaitUntilDone(job, JobLimit);
+                FConnection->WaitUntilDone(job, c.limit);
             else
-                FConnection->FollowToEnd(job, JobLimit);
+                FConnection->FollowToEnd(job, c.limit);
             ADD_FAILURE() << "job " << job << " completed";
         } catch (const printing::Error& error) {
             EXPECT_EQ(error.failure(), c.failure) << error.what();

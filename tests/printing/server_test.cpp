@@ -17,11 +17,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr auto Timeout = 1000ms;
-// Listing printers may ask the server a few times, each wait bounded by the timeout, and libcups
-// may wait twice for one answer; more is room for a loaded machine. The point is that the wait
-// ends within a few timeouts, not minutes later as libcups's own would.
-constexpr int WaitsAtMost = 10;
-constexpr auto Bound = WaitsAtMost * Timeout;
+// The point is that the wait ends within a few timeouts, not two minutes later as libcups's own
+// does against a server that never answers. Listing printers asks a few times, each wait bounded
+// by the timeout (four in all here); the bound leaves room for as many again several times over
+// on a loaded machine, and is still a quarter of libcups's own.
+constexpr auto Bound = 30 * Timeout;
 
 class SilentServer : public testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // the renames does, and what a process that dies midway leaves.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -170,6 +171,22 @@ TEST(PendingOutputStale, RemovedWhenNoWriterHoldsIt) {
     EXPECT_EQ(folder.List(),
               (std::vector<std::string>{".booklet-runs.Fresh0 1", ".booklet-runs.Held00 1",
                                         ".booklet-runs.toolong 1"}));
+}
+
+// A folder others write in may hold another user's stale file: theirs to remove, never ours, even
+// when we are root and could.
+TEST(PendingOutputStale, AnotherUsersIsKept) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody to own the file";
+    TempFolder folder;
+    const std::string theirs = folder / ".booklet-runs.Their0";
+    WriteFile(theirs, "x");
+    const timespec old[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, theirs.c_str(), old, 0), 0);
+    ASSERT_EQ(::chown(theirs.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+    { PendingOutput output(folder / "a.front.pdf"); }
+    EXPECT_EQ(folder.List(), (std::vector<std::string>{".booklet-runs.Their0 1"}));
 }
 
 }  // namespace

@@ -147,6 +147,8 @@ const DamagedCase kDamaged[] = {
      "sheets"},
     {"Rotate45", First(kSoundPage + " /Rotate 45"), SameAsFirst(kSoundPage), "sheets"},
     {"RotateAName", First(kSoundPage + " /Rotate /Left"), SameAsFirst(kSoundPage), "sheets"},
+    // A page of no size at all (SIGFPE): readers take such a unit as none.
+    {"UserUnitZero", First(kSoundPage + " /UserUnit 0"), SameAsFirst(kSoundPage), "sheets"},
     // The highest object number there is: sheets made their forms in the input, where no number
     // was left for them, and blamed the output.
     {"FontIsTheHighestObject", [] { return FirstPageWithItsOwnFont(2147483647); },
