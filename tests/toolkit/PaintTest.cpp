@@ -7,11 +7,13 @@
 #include <QScreen>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 #include "Bevel.h"
 #include "Edit.h"
 #include "Image.h"
 #include "Label.h"
+#include "QStringPrinting.h"
 #include "ShadowLabel.h"
 #include "TestControls.h"
 
@@ -140,6 +142,31 @@ TEST_F(Painting, RepaintWhileTheWindowPaintsPaintsStraightAfter) {
     EXPECT_TRUE(ShowsSoon(painting, clNavy)) << "the painting control finished its own paint";
 }
 
+// Qt's warnings and worse, heard while this lives.
+class QtWarnings {
+public:
+    QtWarnings() : FPrevious(qInstallMessageHandler(&Hear)) { Heard = &FSaid; }
+    ~QtWarnings() {
+        qInstallMessageHandler(FPrevious);
+        Heard = nullptr;
+    }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    // Everything heard since the last call.
+    QStringList Take() { return std::exchange(FSaid, {}); }
+
+private:
+    static void Hear(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type != QtDebugMsg && type != QtInfoMsg && Heard) *Heard << text;
+    }
+    static inline QStringList* Heard = nullptr;
+    QStringList FSaid;
+    QtMessageHandler FPrevious;
+};
+
+// Drawing nothing means nothing for Qt to warn about (a painter opened outside a paint event) and,
+// once on screen, no pixel changed: the swatch, marked since its last paint, would show red were
+// it drawn.
 TEST_F(Painting, ADirectPaintOutsideAPaintEventDoesNothing) {
     auto* label = Add<TOpen<TLabel>>();
     label->SetCaption("Шаг");
@@ -154,6 +181,8 @@ TEST_F(Painting, ADirectPaintOutsideAPaintEventDoesNothing) {
     QPixmap picture(8, 8);
     picture.fill(Qt::red);
     image->SetPicture(picture);
+    auto* swatch = Add<TOpen<TSwatch>>();
+    swatch->SetLeft(150);
     struct Row {
         const char* name;
         std::function<void()> paint;
@@ -164,12 +193,30 @@ TEST_F(Painting, ADirectPaintOutsideAPaintEventDoesNothing) {
         {"a shadow label", [&] { shadow->CallPaint(); }},
         {"a bevel", [&] { bevel->CallPaint(); }},
         {"an image", [&] { image->CallPaint(); }},
+        {"a swatch marked", [&] {
+             swatch->Marked = true;
+             swatch->CallPaint();
+         }},
     };
+    const auto screen = [this] {
+        return Form->View()->screen()->grabWindow(Form->View()->winId()).toImage();
+    };
+    QtWarnings warnings;
     for (bool shown : {false, true}) {
-        if (shown) ShowOnScreen();
+        if (shown) {
+            swatch->Marked = false;
+            ShowOnScreen();
+            ASSERT_TRUE(ShowsSoon(swatch, clNavy));
+        }
         for (const Row& row : rows) {
             SCOPED_TRACE(testing::Message() << row.name << (shown ? ", shown" : ", not shown"));
+            const QImage before = shown ? screen() : QImage();
+            warnings.Take();
             row.paint();
+            EXPECT_EQ(warnings.Take(), QStringList());
+            if (shown) {
+                EXPECT_TRUE(screen() == before) << "pixels changed";
+            }
         }
     }
 }
