@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Worker.h"
 
+#include <atomic>
 #include <thread>
+
+namespace {
+
+std::atomic<int> g_running{0};
+
+}  // namespace
 
 void Mailbox::post(std::function<void()> deliver) {
     const std::lock_guard lock(m_mutex);
@@ -32,9 +39,13 @@ void Worker::start(Work work) {
     requestStop();
     m_stop = std::stop_source();
     // Detached: joining here would have the window's thread wait on the network.
+    ++g_running;
     std::thread([work = std::move(work), link = WorkerLink(m_stop.get_token(), m_mailbox)] {
         work(link);
+        --g_running;
     }).detach();
 }
+
+int Worker::running() { return g_running; }
 
 void Worker::requestStop() { m_stop.request_stop(); }

@@ -51,6 +51,9 @@ public:
     using Work = std::function<void(const WorkerLink&)>;
     void start(Work work);
     void requestStop();
+    // Threads of any worker that have not ended yet: a test waits for 0 to see all that a thread
+    // told to stop still did.
+    static int running();
 
 private:
     std::shared_ptr<Mailbox> m_mailbox;

@@ -46,6 +46,7 @@
 #include "QStringPrinting.h"
 #include "SaveSection.h"
 #include "SheetPreview.h"
+#include "Worker.h"
 #include "printing_test_support.h"
 
 namespace {
@@ -296,9 +297,11 @@ TEST_F(WindowPrinting, ACancelledJobIsReportedWithTheServersReasonAndCanGoAgain)
     EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
 }
 
-// Closing the window waits on nothing: a wait on the print server would take its timeout.
+// Closing the window waits on nothing: a wait on the print server would take its timeout, one
+// on a held job or an unanswered question would never end. Anything shorter than the timeout is
+// no such wait, however loaded the machine.
 constexpr qint64 ClosingBound =
-    std::chrono::duration_cast<std::chrono::milliseconds>(PrintServerTimeout).count() / 4;
+    std::chrono::duration_cast<std::chrono::milliseconds>(PrintServerTimeout).count();
 
 qint64 MillisecondsToClose(std::unique_ptr<PdfWindow>& window) {
     QElapsedTimer timer;
@@ -306,6 +309,9 @@ qint64 MillisecondsToClose(std::unique_ptr<PdfWindow>& window) {
     window.reset();
     return timer.elapsed();
 }
+
+// Until every worker thread has ended, stopped or not: then all it was going to do is done.
+bool WorkersEnded() { return QTest::qWaitFor([] { return Worker::running() == 0; }, JobWait); }
 
 bool Queued(const char* queue) {
     const std::string listed = printing_test::PrivateCupsDir() + "/queued.txt";
@@ -320,7 +326,7 @@ TEST_F(WindowPrinting, AWindowClosedWhileAJobIsFollowedStopsFollowingIt) {
     Child<QPushButton>("printFronts")->click();
     ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
     EXPECT_LT(MillisecondsToClose(window), ClosingBound);
-    QTest::qWait(200);  // the thread hears the stop and ends; nothing it posts arrives
+    ASSERT_TRUE(WorkersEnded());  // the thread heard the stop; nothing it posts arrives
     QCoreApplication::processEvents();
     // Nobody follows the job any more, and it was not cancelled: it may still print.
     EXPECT_TRUE(Queued("held"));
@@ -342,7 +348,7 @@ TEST_F(WindowPrinting, AWindowClosedWhileTheSheetsAreMadeSendsNothing) {
     const int before = JobsEver("alpha");
     Child<QPushButton>("printFronts")->click();
     EXPECT_LT(MillisecondsToClose(window), ClosingBound);
-    QTest::qWait(3000);  // time enough to make the sheets and send them, had the thread gone on
+    ASSERT_TRUE(WorkersEnded());  // had it gone on, the thread would have sent the job first
     EXPECT_EQ(JobsEver("alpha"), before);
 }
 
@@ -428,14 +434,16 @@ INSTANTIATE_TEST_SUITE_P(PdfWindow, NoServer,
 TEST_F(WindowPrinting, AWindowClosedWhileASilentServerIsAskedGoesAtOnce) {
     const std::string path = folder.filePath("silent.sock").toStdString();
     const SilentSocket socket(path);
+    ASSERT_TRUE(WorkersEnded());  // the only thread left is the new window's
     const QByteArray saved = qgetenv("CUPS_SERVER");
     qputenv("CUPS_SERVER", QByteArray::fromStdString(path));
     window = std::make_unique<PdfWindow>();
     window->show();  // asks for the printers
     QTest::qWait(100);
-    const qint64 took = MillisecondsToClose(window);
+    MillisecondsToClose(window);
+    // Gone while its thread still waits on the server, which it does for the whole timeout.
+    EXPECT_GT(Worker::running(), 0) << "the window waited for the server's answer";
     qputenv("CUPS_SERVER", saved);
-    EXPECT_LT(took, ClosingBound);
 }
 
 TEST_F(WindowPrinting, TheCancelButtonCancelsAHeldJobAndSaysTheServerDid) {
@@ -538,7 +546,8 @@ private:
     QPointer<QWidget> FWindow;
     std::optional<QString> FPassword;
     bool FHolding = false;
-    QList<QObject*> FSeen;
+    // Guards, not addresses: a new dialog may come where an answered one was freed.
+    QList<QPointer<QObject>> FSeen;
     QTimer FPoll;
 };
 
@@ -601,7 +610,7 @@ TEST_F(WindowPrinting, AWindowClosedWhileAPasswordIsAskedGoesAtOnce) {
         QTest::qWait(20);
     ASSERT_FALSE(answers.asked.isEmpty()) << "no password dialog";
     EXPECT_LT(MillisecondsToClose(window), ClosingBound);
-    QTest::qWait(500);  // the worker hears the stop, gives up and ends
+    ASSERT_TRUE(WorkersEnded());  // the worker heard the stop and gave up
     QCoreApplication::processEvents();
     EXPECT_FALSE(Queued("password"));
 }
