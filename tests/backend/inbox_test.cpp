@@ -65,11 +65,14 @@ TEST_F(Inbox, TakesTheUsersPrivateFolder) {
 }
 
 TEST_F(Inbox, RefusesWhatIsNotThatFolder) {
-    const fs::path link = m_root / "link", file = m_root / "file", open = m_root / "open";
+    const fs::path link = m_root / "link", file = m_root / "file", open = m_root / "open",
+                   group = m_root / "group";
     fs::create_directory_symlink(m_inbox, link);
     std::ofstream(file) << "x";
     ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
     ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(group.c_str(), 0770), 0);
+    ASSERT_EQ(chmod(group.c_str(), 0770), 0);
     const struct {
         fs::path path;
         const char* said;
@@ -77,6 +80,7 @@ TEST_F(Inbox, RefusesWhatIsNotThatFolder) {
         {link, "symlink"},
         {file, "not a folder"},
         {open, "open to other users"},
+        {group, "open to other users"},
         {m_root / "missing", "No such file"},
         {"relative/inbox", "not an absolute path"},
     };
