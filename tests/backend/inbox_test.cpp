@@ -176,11 +176,20 @@ TEST(Origin, ReadFromTheJobsOptions) {
         EXPECT_EQ(backend::JobOriginatingHost(c.options), c.host) << c.options;
 }
 
-TEST(Origin, OnlyThisMachineIsLocal) {
-    for (const char* host : {"localhost", "127.0.0.1", "127.1.2.3", "::1"})
+TEST(Origin, OnlyThisMachinesAddressesAreLocal) {
+    for (const char* host : {"localhost", "127.0.0.1", "127.1.2.3", "::1", "[::1]",
+                             "::ffff:127.0.0.1"})
         EXPECT_TRUE(backend::IsLocalHost(host)) << host;
-    for (const char* host : {"", "192.168.1.5", "127.example.org", "localhost.evil", "fe80::1"})
+    for (const char* host : {"", "192.0.2.5", "127.example.org", "localhost.evil", "fe80::1",
+                             "localhost.localdomain", "127.0.0.1.example.org", "[::1"})
         EXPECT_FALSE(backend::IsLocalHost(host)) << host;
+}
+
+// A remote may be given any name by its reverse lookup, this machine's own among them.
+TEST(Origin, ThisMachinesNameIsNotLocal) {
+    char name[256] = {};
+    ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+    EXPECT_FALSE(backend::IsLocalHost(name)) << name;
 }
 
 }  // namespace
