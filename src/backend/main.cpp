@@ -169,7 +169,10 @@ int PrintJob(int argc, char** argv) {
     // server waits on; the user's part runs in a child it ends at a deadline.
     const Outcome outcome =
         RunSupervised([&job](int report) { StoreAsUser(job, report); }, job.source, Deadlines{});
-    if (outcome.cancelled) return Refuse(user, outcome.why);
+    if (outcome.cancelled) {
+        Say("ERROR", user, outcome.stored ? "cancelled; the document was stored" : "cancelled");
+        return CUPS_BACKEND_FAILED;
+    }
     if (!outcome.stored) return Refuse(user, outcome.why);
     if (outcome.opened)
         Say("WARNING", user, "stored; the program opened it");
