@@ -11,6 +11,10 @@ namespace {
 
 // How long a document printed to the program and never opened is kept.
 constexpr qint64 kStaleAfterDays = 7;
+// The backend ends a job's writing within two minutes; a partial file of its own (where it could
+// not write one without a name) that nothing has written for longer is a cancelled or killed
+// job's.
+constexpr qint64 kPartialStaleAfterSeconds = 10 * 60;
 
 QFileInfoList InboxDocuments() {
     return QDir(InboxFolder())
@@ -39,4 +43,9 @@ void RemoveStaleDocuments(const QDateTime& now) {
     const QDateTime oldest = now.addDays(-kStaleAfterDays);
     for (const QFileInfo& file : InboxDocuments())
         if (file.lastModified() < oldest) QFile::remove(file.absoluteFilePath());
+    const QDateTime oldestPartial = now.addSecs(-kPartialStaleAfterSeconds);
+    const QFileInfoList partial = QDir(InboxFolder()).entryInfoList(
+        {QStringLiteral(".incoming-*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo& file : partial)
+        if (file.lastModified() < oldestPartial) QFile::remove(file.absoluteFilePath());
 }

@@ -14,5 +14,6 @@ bool IsInInbox(const QString& path);
 // The PDFs waiting in the inbox, newest first; the backend's unfinished files (names starting
 // with '.') are not among them.
 QStringList WaitingDocuments();
-// Removes the documents that have waited since before `now` minus a week.
+// Removes the documents that have waited since before `now` minus a week, and the backend's
+// partial files that nothing has written for ten minutes.
 void RemoveStaleDocuments(const QDateTime& now);

@@ -3,6 +3,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -28,6 +29,33 @@ std::optional<Account> FindAccount(const std::string& name) {
         buffer.resize(buffer.size() * 2);
     if (!found) return {};
     return Account{found->pw_uid, found->pw_gid, found->pw_name};
+}
+
+uid_t FirstUserId(std::string_view loginDefs) {
+    constexpr uid_t kUsual = 1000;
+    constexpr std::string_view kKey = "UID_MIN";
+    constexpr std::string_view kBlank = " \t";
+    uid_t found = kUsual;
+    while (!loginDefs.empty()) {
+        const std::size_t end = loginDefs.find('\n');
+        std::string_view line = loginDefs.substr(0, end);
+        loginDefs.remove_prefix(end == std::string_view::npos ? loginDefs.size() : end + 1);
+        line.remove_prefix(std::min(line.find_first_not_of(kBlank), line.size()));
+        if (!line.starts_with(kKey)) continue;
+        line.remove_prefix(kKey.size());
+        const std::size_t value = line.find_first_not_of(kBlank);
+        if (value == 0 || value == std::string_view::npos) continue;
+        line.remove_prefix(value);
+        const std::size_t digits = line.find_first_not_of("0123456789");
+        const std::string_view number = line.substr(0, digits);
+        if (number.empty() || number.size() > 9 ||
+            (digits != std::string_view::npos && kBlank.find(line[digits]) == std::string_view::npos &&
+             line[digits] != '#'))
+            continue;
+        // The last setting counts, as for the tools that read the file; root is never a user.
+        found = std::max<uid_t>(1, static_cast<uid_t>(std::stoul(std::string(number))));
+    }
+    return found;
 }
 
 bool BecomeUser(const Account& account, std::string& why) {

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,11 @@ inline constexpr int kMaxNameAttempts = 100;
 inline constexpr int kAnswerTimeoutMs = 2000;
 // The backend's whole hand-off on the bus, after the document is safe, ends within this.
 inline constexpr unsigned kBusStageSeconds = 5;
+// How long the job's user's part of the backend may take to store the document (the largest at
+// a slow disk's pace); the root part ends it then, whatever it does.
+inline constexpr unsigned kStoreSeconds = 120;
+// The longest text of the job's user, or of their bus, put into a line of the log.
+inline constexpr std::size_t kMaxLoggedBytes = 200;
 
 // The program on the bus.
 inline constexpr char kBusName[] = "io.github.moravel.BookletPlanner";
@@ -49,6 +55,9 @@ struct Account {
 
 // The local account named `name`; none for a name that maps to no account.
 std::optional<Account> FindAccount(const std::string& name);
+// The first id of a person's account, UID_MIN of login.defs's text `loginDefs`; 1000 where it
+// says nothing usable. The ids below belong to the system's own accounts.
+uid_t FirstUserId(std::string_view loginDefs);
 // Becomes `account` for good: its groups, then its gid, then its uid, each checked, and then
 // checks that root cannot be had back. False, with `why`, if any step fails.
 bool BecomeUser(const Account& account, std::string& why);
@@ -58,7 +67,9 @@ bool BecomeUser(const Account& account, std::string& why);
 // The host the print server recorded for the job, from the options it hands the backend (it
 // sets this one itself for a job from another host); empty when they do not say.
 std::string JobOriginatingHost(const char* options);
-// Whether `host` names this machine as the print server records a local client.
+// Whether `host` is this machine as the print server records a local client: "localhost", its
+// name for a client on its local socket, or a loopback address or one of this machine's own,
+// written as an address. Names are never looked up: a remote can be given any name.
 bool IsLocalHost(std::string_view host);
 
 // --- The inbox (inbox.cpp) ---
@@ -72,13 +83,48 @@ int OpenDefaultInbox(uid_t uid, std::string& why);
 
 // --- The document (store.cpp) ---
 
-// Copies the document read from `source` into the inbox, first under a temporary name made
-// with O_EXCL, then renamed to the first free InboxName of `stem` without replacing anything.
-// A PDF that the driver wrapped in printer job language is stored without it. Refuses what is
-// not a PDF or is over `limit` bytes, leaving nothing behind. The name given,
-// or nullopt and `why`.
+// Copies the document read from `source` into the inbox as a file without a name (O_TMPFILE),
+// given the first free InboxName of `stem` only once whole, never replacing anything; where the
+// file system has no such files, under a temporary ".incoming-" name instead. A PDF that the
+// driver wrapped in printer job language is stored without it. Refuses what is not a PDF or is
+// over `limit` bytes, leaving nothing behind. The name given, or nullopt and `why`.
 std::optional<std::string> StoreDocument(int inboxFd, int source, const std::string& stem,
                                          std::int64_t limit, std::string& why);
+// Removes the temporary file a StoreDocument under way has made, if it made one; safe in a
+// signal handler, for a job cancelled mid-write.
+void RemovePartialDocument();
+
+// --- The log (log_line.cpp) ---
+
+// `text` as one line of the server's log: control bytes and broken UTF-8 become '?', and text
+// beyond `limit` bytes is cut on a character's boundary, marked by "...".
+std::string LogText(std::string_view text, std::size_t limit = kMaxLoggedBytes);
+
+// --- The job user's part, run in a child by the root part (supervise.cpp) ---
+
+// What the child reports to the parent on its pipe, one line each: 'S' once the document is
+// stored, then 'O' when the program took it or 'W' and why not; or 'R' and why it refused.
+enum class Report : char { kStored = 'S', kOpened = 'O', kWaiting = 'W', kRefused = 'R' };
+void SendReport(int pipe, Report kind, std::string_view text);
+
+struct Deadlines {
+    unsigned storeSeconds = kStoreSeconds;
+    unsigned handOverSeconds = kBusStageSeconds + 1;
+};
+struct Outcome {
+    bool stored = false;
+    bool opened = false;
+    bool cancelled = false;
+    std::string why;  // why it was refused, or why the program did not take it
+};
+// Runs `part` in a child, which gets the write end of the report pipe and must not return, and
+// waits for its reports: at most `deadlines.storeSeconds` for the document to be stored, then at
+// most `deadlines.handOverSeconds` for the rest. A child that overstays (stopped, hanging) is
+// killed. SIGTERM, the server's cancel, is passed on to the child, which is killed if it has not
+// ended a second later. Every descriptor but `keep` and the pipe is closed in the child, and its
+// stdout and stderr go to /dev/null: what the child says reaches the log only through the parent.
+Outcome RunSupervised(const std::function<void(int report)>& part, int keep,
+                      const Deadlines& deadlines);
 
 // --- The program (bus_call.cpp) ---
 

@@ -54,11 +54,12 @@ int OpenOrMakeFolder(int parent, const char* name, const std::string& what, uid_
 }  // namespace
 
 int OpenInbox(const std::string& path, uid_t uid, std::string& why) {
+    // The reasons never name the path: they become the printer's status, which all users read.
     if (path.empty() || path.front() != '/') {
-        why = "the inbox " + path + " is not an absolute path";
+        why = "the inbox is not an absolute path";
         return -1;
     }
-    const std::string what = "the inbox " + path;
+    const std::string what = "the inbox";
     const int fd = open(path.c_str(), kFolderFlags);
     if (fd < 0) {
         why = OpenFailure(what);
@@ -70,17 +71,17 @@ int OpenInbox(const std::string& path, uid_t uid, std::string& why) {
 int OpenDefaultInbox(uid_t uid, std::string& why) {
     const std::string runtime = "/run/user/" + std::to_string(uid);
     const int runtimeFd = open(runtime.c_str(), kFolderFlags);
+    const std::string what = "the user's runtime folder";
     if (runtimeFd < 0) {
-        why = errno == ENOENT ? runtime + " is missing: the user has no session"
-                              : OpenFailure(runtime);
+        why = errno == ENOENT ? what + " is missing: the user has no session" : OpenFailure(what);
         return -1;
     }
-    if (CheckedFolder(runtimeFd, runtime, uid, why) < 0) return -1;
-    const std::string programPath = runtime + "/booklet-planner";
-    const int programFd = OpenOrMakeFolder(runtimeFd, "booklet-planner", programPath, uid, why);
+    if (CheckedFolder(runtimeFd, what, uid, why) < 0) return -1;
+    const int programFd =
+        OpenOrMakeFolder(runtimeFd, "booklet-planner", "the program's runtime folder", uid, why);
     close(runtimeFd);
     if (programFd < 0) return -1;
-    const int inboxFd = OpenOrMakeFolder(programFd, "inbox", programPath + "/inbox", uid, why);
+    const int inboxFd = OpenOrMakeFolder(programFd, "inbox", "the inbox", uid, why);
     close(programFd);
     return inboxFd;
 }

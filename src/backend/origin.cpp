@@ -1,16 +1,58 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <arpa/inet.h>
 #include <cups/cups.h>
-#include <unistd.h>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+
+#include <cstring>
+#include <optional>
 
 #include "backend.h"
 
 namespace backend {
 namespace {
 
-// 127.0.0.0/8 written as digits and dots: a name such as "127.example.org" is not.
-bool IsLoopbackAddress(std::string_view host) {
-    return host.starts_with("127.") &&
-           host.find_first_not_of("0123456789.") == std::string_view::npos;
+// An address written as digits (IPv4) or in IPv6's form, bracketed or not, as an IPv6 address
+// (IPv4 mapped into it); none for anything else, names above all.
+std::optional<in6_addr> ParseAddress(std::string_view host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
+    if (host.empty() || host.size() >= INET6_ADDRSTRLEN) return std::nullopt;
+    const std::string text(host);
+    in6_addr address{};
+    in_addr v4{};
+    if (inet_pton(AF_INET6, text.c_str(), &address) == 1) return address;
+    if (inet_pton(AF_INET, text.c_str(), &v4) != 1) return std::nullopt;
+    address.s6_addr[10] = address.s6_addr[11] = 0xff;
+    std::memcpy(&address.s6_addr[12], &v4, sizeof v4);
+    return address;
+}
+
+bool IsLoopback(const in6_addr& address) {
+    return IN6_IS_ADDR_LOOPBACK(&address) ||
+           (IN6_IS_ADDR_V4MAPPED(&address) && address.s6_addr[12] == 127);
+}
+
+// Whether `address` is one of this machine's interfaces' own.
+bool IsOwnAddress(const in6_addr& address) {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool found = false;
+    for (const ifaddrs* entry = list; entry && !found; entry = entry->ifa_next) {
+        if (!entry->ifa_addr) continue;
+        char text[INET6_ADDRSTRLEN] = {};
+        const sockaddr* socket = entry->ifa_addr;
+        if (socket->sa_family == AF_INET)
+            inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(socket)->sin_addr, text,
+                      sizeof text);
+        else if (socket->sa_family == AF_INET6)
+            inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(socket)->sin6_addr, text,
+                      sizeof text);
+        const std::optional<in6_addr> own = ParseAddress(text);
+        found = own && std::memcmp(own->s6_addr, address.s6_addr, sizeof address.s6_addr) == 0;
+    }
+    freeifaddrs(list);
+    return found;
 }
 
 }  // namespace
@@ -25,10 +67,9 @@ std::string JobOriginatingHost(const char* options) {
 }
 
 bool IsLocalHost(std::string_view host) {
-    if (host == "localhost" || host == "::1" || host == "[::1]" || IsLoopbackAddress(host))
-        return true;
-    char name[256] = {};
-    return gethostname(name, sizeof name - 1) == 0 && host == name;
+    if (host == "localhost") return true;
+    const std::optional<in6_addr> address = ParseAddress(host);
+    return address && (IsLoopback(*address) || IsOwnAddress(*address));
 }
 
 }  // namespace backend

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 #include "backend.h"
 
@@ -25,20 +27,41 @@ constexpr std::size_t kMaxTrailerBytes = 4096;
 
 std::string Failed(const char* step) { return std::string(step) + ": " + std::strerror(errno); }
 
-// A file of our own in the inbox that the program skips, as its name starts with '.'.
+// The temporary file being written, for RemovePartialDocument: plain data a signal handler may
+// read.
+volatile sig_atomic_t gPartialFolder = -1;
+char gPartialName[64];
+
+// A file of our own in the inbox: one without a name where the file system has them, so that
+// nothing is left should the job be killed; else one the program skips, as its name starts with
+// '.', and removes once stale.
 int CreateTemporary(int inboxFd, std::string& name, std::string& why) {
+    name.clear();
+    const int unnamed = openat(inboxFd, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (unnamed >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        if (unnamed < 0) why = Failed("cannot create a file in the inbox");
+        return unnamed;
+    }
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         name = ".incoming-" + std::to_string(getpid()) + "-" + std::to_string(attempt);
         const int fd =
             openat(inboxFd, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) {
             if (fd < 0) why = Failed("cannot create a file in the inbox");
+            if (fd >= 0 && name.size() < sizeof gPartialName) {
+                std::memcpy(gPartialName, name.c_str(), name.size() + 1);
+                gPartialFolder = inboxFd;
+            }
             return fd;
         }
     }
+    name.clear();
     why = "no free temporary name in the inbox";
     return -1;
 }
+
+void ForgetPartial() { gPartialFolder = -1; }
+
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
@@ -118,13 +141,14 @@ bool CutTrailer(int target, std::string& why) {
     return true;
 }
 
-// Gives the finished file its first free name, never replacing another.
-std::optional<std::string> Publish(int inboxFd, const std::string& temporary,
-                                   const std::string& stem, std::string& why) {
+// Gives the finished file its first free name, never replacing another: `give` tries one name,
+// failing with EEXIST where it is taken.
+std::optional<std::string> NameFirstFree(const std::string& stem,
+                                         const std::function<bool(const char*)>& give,
+                                         std::string& why) {
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         const std::string name = InboxName(stem, attempt);
-        if (renameat2(inboxFd, temporary.c_str(), inboxFd, name.c_str(), RENAME_NOREPLACE) == 0)
-            return name;
+        if (give(name.c_str())) return name;
         if (errno != EEXIST) {
             why = Failed("naming the inbox file");
             return std::nullopt;
@@ -144,11 +168,37 @@ std::optional<std::string> StoreDocument(int inboxFd, int source, const std::str
     if (target < 0) return std::nullopt;
     bool written = CopyDocument(source, target, limit, why) && CutTrailer(target, why);
     if (written && fsync(target) != 0) written = (why = Failed("writing the inbox file"), false);
-    if (close(target) != 0 && written) written = (why = Failed("writing the inbox file"), false);
     std::optional<std::string> name;
-    if (written) name = Publish(inboxFd, temporary, stem, why);
-    if (!name) unlinkat(inboxFd, temporary.c_str(), 0);
+    if (written && temporary.empty()) {
+        const std::string self = "/proc/self/fd/" + std::to_string(target);
+        name = NameFirstFree(
+            stem,
+            [&](const char* given) {
+                return linkat(AT_FDCWD, self.c_str(), inboxFd, given, AT_SYMLINK_FOLLOW) == 0;
+            },
+            why);
+    }
+    // Synced already: a failing close can lose nothing of a file that has its name.
+    const bool closed = close(target) == 0;
+    if (!temporary.empty()) {
+        if (written && !closed) written = (why = Failed("writing the inbox file"), false);
+        if (written)
+            name = NameFirstFree(
+                stem,
+                [&](const char* given) {
+                    return renameat2(inboxFd, temporary.c_str(), inboxFd, given,
+                                     RENAME_NOREPLACE) == 0;
+                },
+                why);
+        if (!name) unlinkat(inboxFd, temporary.c_str(), 0);
+        ForgetPartial();
+    }
     return name;
+}
+
+void RemovePartialDocument() {
+    const int folder = gPartialFolder;
+    if (folder >= 0) unlinkat(folder, gPartialName, 0);
 }
 
 }  // namespace backend

@@ -45,6 +45,8 @@ std::vector<Printer> QueuesAmong(int count, const cups_dest_t* dests) {
         // has none there.
         if (OptionOf(dest, "printer-uri-supported").empty()) continue;
         if (OptionOf(dest, "printer-is-accepting-jobs") == "false") continue;
+        // The program's own queue sends what is printed to it back to the program.
+        if (OptionOf(dest, "device-uri").starts_with("booklet:")) continue;
         printers.push_back({dest.name, OptionOf(dest, "printer-info"),
                             OptionOf(dest, "printer-location"),
                             OptionOf(dest, "printer-make-and-model"), dest.is_default != 0});

@@ -11,7 +11,8 @@ namespace printing {
 
 // The destinations that are queues of the server taking jobs, the default first, then by name:
 // not lpoptions' variants of a queue, not a queue that rejects jobs, not a printer found on the
-// network without a queue (libcups lists those too; a job sent to its name finds no queue).
+// network without a queue (libcups lists those too; a job sent to its name finds no queue), not
+// the program's own queue (device `booklet:`), whatever its name.
 std::vector<Printer> QueuesAmong(int count, const cups_dest_t* dests);
 
 }  // namespace printing

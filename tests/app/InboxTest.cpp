@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printer's inbox as the program reads it: the documents waiting, newest first, without the
-// backend's unfinished files; those over a week old removed at start.
+// backend's unfinished files; those over a week old, and the backend's stale partial files,
+// removed at start.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -50,6 +51,18 @@ TEST_F(InboxTest, RemovesOnlyDocumentsOverAWeekOld) {
     Put(QStringLiteral("Fresh.pdf"), 7 * 24 * 3600 - 60);
     RemoveStaleDocuments(now);
     EXPECT_EQ(Names(WaitingDocuments()), QStringList{"Fresh.pdf"});
+}
+
+// A cancelled or killed job's partial file, where the backend could not write without a name: once
+// nothing has written it for longer than the backend lets a job write, it is nobody's.
+TEST_F(InboxTest, RemovesTheBackendsStalePartialFiles) {
+    Put(QStringLiteral(".incoming-12-0"), 11 * 60);
+    Put(QStringLiteral(".incoming-13-0"), 60);
+    Put(QStringLiteral(".other"), 11 * 60);
+    Put(QStringLiteral("Report.pdf"), 11 * 60);
+    RemoveStaleDocuments(now);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{".incoming-13-0", ".other", "Report.pdf"}));
 }
 
 TEST_F(InboxTest, KnowsItsOwnFiles) {

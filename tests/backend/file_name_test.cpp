@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "backend.h"
+#include "case_name.h"
 
 namespace {
 
@@ -45,13 +46,7 @@ class Title : public testing::TestWithParam<TitleCase> {};
 TEST_P(Title, BecomesTheExpectedStem) { EXPECT_EQ(StemOfTitle(GetParam().title), GetParam().stem); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Title, testing::ValuesIn(kTitles),
-                         [](const testing::TestParamInfo<TitleCase>& info) {
-                             std::string name;
-                             for (char c : std::string(info.param.what))
-                                 name.push_back(std::isalnum(static_cast<unsigned char>(c)) ? c
-                                                                                            : '_');
-                             return name;
-                         });
+                         CaseName<testing::TestParamInfo<TitleCase>>);
 
 TEST(TitleLength, LongTitlesAreCutOnACharacterBoundary) {
     for (const std::string& unit : {std::string("x"), std::string("ж"), std::string("\n")}) {

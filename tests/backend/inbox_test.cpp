@@ -65,11 +65,14 @@ TEST_F(Inbox, TakesTheUsersPrivateFolder) {
 }
 
 TEST_F(Inbox, RefusesWhatIsNotThatFolder) {
-    const fs::path link = m_root / "link", file = m_root / "file", open = m_root / "open";
+    const fs::path link = m_root / "link", file = m_root / "file", open = m_root / "open",
+                   group = m_root / "group";
     fs::create_directory_symlink(m_inbox, link);
     std::ofstream(file) << "x";
     ASSERT_EQ(mkdir(open.c_str(), 0777), 0);
     ASSERT_EQ(chmod(open.c_str(), 0777), 0);
+    ASSERT_EQ(mkdir(group.c_str(), 0770), 0);
+    ASSERT_EQ(chmod(group.c_str(), 0770), 0);
     const struct {
         fs::path path;
         const char* said;
@@ -77,6 +80,7 @@ TEST_F(Inbox, RefusesWhatIsNotThatFolder) {
         {link, "symlink"},
         {file, "not a folder"},
         {open, "open to other users"},
+        {group, "open to other users"},
         {m_root / "missing", "No such file"},
         {"relative/inbox", "not an absolute path"},
     };
@@ -172,11 +176,20 @@ TEST(Origin, ReadFromTheJobsOptions) {
         EXPECT_EQ(backend::JobOriginatingHost(c.options), c.host) << c.options;
 }
 
-TEST(Origin, OnlyThisMachineIsLocal) {
-    for (const char* host : {"localhost", "127.0.0.1", "127.1.2.3", "::1"})
+TEST(Origin, OnlyThisMachinesAddressesAreLocal) {
+    for (const char* host : {"localhost", "127.0.0.1", "127.1.2.3", "::1", "[::1]",
+                             "::ffff:127.0.0.1"})
         EXPECT_TRUE(backend::IsLocalHost(host)) << host;
-    for (const char* host : {"", "192.168.1.5", "127.example.org", "localhost.evil", "fe80::1"})
+    for (const char* host : {"", "192.0.2.5", "127.example.org", "localhost.evil", "fe80::1",
+                             "localhost.localdomain", "127.0.0.1.example.org", "[::1"})
         EXPECT_FALSE(backend::IsLocalHost(host)) << host;
+}
+
+// A remote may be given any name by its reverse lookup, this machine's own among them.
+TEST(Origin, ThisMachinesNameIsNotLocal) {
+    char name[256] = {};
+    ASSERT_EQ(gethostname(name, sizeof name - 1), 0);
+    EXPECT_FALSE(backend::IsLocalHost(name)) << name;
 }
 
 }  // namespace

@@ -2,17 +2,23 @@
 # Sourced by the tests of the "booklet" backend: the printing tests' private CUPS server, with a
 # ServerBin of its own (the system's filters and a root-owned 0700 copy of the backend), a
 # private session bus, and a temporary inbox, both passed to the backend with cupsd's SetEnv.
-# start_booklet_queue WORK-DIR BACKEND: starts the bus and the server, makes the queue Booklet,
-# exports DBUS_SESSION_BUS_ADDRESS, BOOKLET_INBOX and CUPS_SERVER, sets bus_pid and job_user.
+# start_booklet_queue WORK-DIR BACKEND: starts the bus and the server, makes the queue Booklet
+# with the package's own maintainer script, exports DBUS_SESSION_BUS_ADDRESS, BOOKLET_INBOX and
+# CUPS_SERVER, sets bus_pid and job_user.
 # stop_booklet_queue: stops the server and the bus; safe to call twice.
-# The jobs are printed as `nobody`: the backend refuses to write as root.
+# as_user USER COMMAND...: runs COMMAND as USER (and its group), without a terminal to ask on.
+# The jobs are printed by `nobody`, as `nobody`: the backend refuses to write as root, and the
+# queue's policy takes a job's user only from the client's own credentials.
 
 # shellcheck source=tests/printing/private_cups.sh
 . "$(dirname "${BASH_SOURCE[0]}")/../printing/private_cups.sh"
 
 job_user=nobody
+booklet_here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
-# Called by start_private_cups before the server starts.
+# Called by start_private_cups before the server starts. The policy "authenticated" is that of
+# CUPS's stock cupsd.conf for the operations that print and touch jobs: over the local socket a
+# client is its process's own user (the socket's peer), never the name it gives.
 private_cups_extra_config() {
   local dir=$1
   {
@@ -20,6 +26,29 @@ private_cups_extra_config() {
     echo "SetEnv DBUS_SESSION_BUS_ADDRESS $DBUS_SESSION_BUS_ADDRESS"
     echo "SetEnv BOOKLET_INBOX $BOOKLET_INBOX"
   } >>"$dir/cups-files.conf"
+  cat >>"$dir/cupsd.conf" <<'CONF'
+DefaultAuthType Basic
+<Policy authenticated>
+  <Limit Create-Job Print-Job Print-URI Validate-Job>
+    AuthType Default
+    Order deny,allow
+  </Limit>
+  <Limit Send-Document Send-URI Hold-Job Release-Job Restart-Job Purge-Jobs Set-Job-Attributes Cancel-Job Cancel-My-Jobs Close-Job CUPS-Move-Job CUPS-Get-Document>
+    AuthType Default
+    Require user @OWNER @SYSTEM
+    Order deny,allow
+  </Limit>
+  <Limit All>
+    Order deny,allow
+  </Limit>
+</Policy>
+CONF
+}
+
+as_user() {
+  local user=$1
+  shift
+  setsid --wait setpriv --reuid="$user" --regid="$(id -g "$user")" --clear-groups -- "$@" </dev/null
 }
 
 make_server_bin() {
@@ -76,11 +105,8 @@ start_booklet_queue() {
   start_private_cups "$booklet_dir/cups" || return 1
   private_pdf_driver >/dev/null
   [ -n "$cups_pdf_driver" ] || { echo "lpinfo -m lists no generic PDF printer" >&2; return 1; }
-  # As the package makes it: a failed hand-off aborts that job and never stops the queue.
-  lpadmin -p Booklet -E -v booklet:/ -m "$cups_pdf_driver" -D "Брошюра" \
-    -o printer-error-policy=abort-job -o printer-is-shared=false 2>&1 |
-    grep -v 'drivers are deprecated' >&2 || true
-  lpstat -p Booklet >/dev/null 2>&1 || { echo "lpadmin did not make the queue Booklet" >&2; return 1; }
+  sh "$booklet_here/../../desktop/debian/postinst" configure
+  lpstat -p Booklet >/dev/null 2>&1 || { echo "the package's postinst did not make the queue Booklet" >&2; return 1; }
 }
 
 stop_booklet_queue() {

@@ -44,7 +44,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 make_pdf "$work/doc.pdf" 3
 make_pdf "$work/handed.pdf" 5
 
-print_job() { lp -U "$job_user" -d Booklet -t "$1" "$work/doc.pdf" >/dev/null; }
+print_job() { as_user "$job_user" lp -d Booklet -t "$1" "$work/doc.pdf" >/dev/null; }
 inbox_files() { (cd "$BOOKLET_INBOX" && ls -A | sort | tr '\n' '|'); }
 start_program() {
   "$program" "$@" >>"$work/app.log" 2>&1 &

@@ -37,14 +37,15 @@ not() { ! "$@"; }
 
 # The package's maintainer scripts, run against stand-ins for CUPS's tools that note their
 # arguments, never against this machine's CUPS: the queue "Booklet" is made on installing and
-# removed on removing, and a missing CUPS, server or driver, or a failing lpadmin, is a warning
-# and never a failed install.
-# maintainer CONTROL-DIR SCRIPT ARGUMENT TOOLS LPSTAT LPINFO LPADMIN: runs the script with the
-# stand-ins TOOLS (some of lpadmin lpstat lpinfo): lpstat -r saying the server runs for LPSTAT 0
-# (and ending with 0 either way, as it does), lpstat -p ending with LPSTAT, lpinfo -m listing
-# LPINFO and lpadmin ending with LPADMIN; prints "status N", the tools' calls, and "warned" if it did.
+# removed on removing, an upgrade only sets the queue's policy again and keeps the rest, and a
+# missing CUPS, server or driver, or a failing lpadmin, is a warning and never a failed install.
+# maintainer CONTROL-DIR SCRIPT ARGUMENT TOOLS LPSTAT LPINFO LPADMIN [QUEUE]: runs the script with
+# the stand-ins TOOLS (some of lpadmin lpstat lpinfo): lpstat -r saying the server runs for
+# LPSTAT 0 (and ending with 0 either way, as it does), lpstat -p ending with QUEUE (LPSTAT unless
+# given: 0 when the queue is there), lpinfo -m listing LPINFO and lpadmin ending with LPADMIN;
+# prints "status N", the tools' calls, and "warned" if it did.
 maintainer() {
-  local control=$1 script=$2 argument=$3 tools=$4 tool stubs=$work/stubs status=0
+  local control=$1 script=$2 argument=$3 tools=$4 queue=${8:-$5} tool stubs=$work/stubs status=0
   rm -rf "$stubs" && mkdir -p "$stubs" && : >"$work/calls"
   for tool in $tools; do
     cat >"$stubs/$tool" <<STUB
@@ -53,7 +54,7 @@ echo "$tool \$*" >>"$work/calls"
 case "$tool \$1" in
   "lpinfo -m") printf '%s\n' "$6" ;;
   "lpstat -r") [ $5 -eq 0 ] && echo "scheduler is running" || echo "scheduler is not running" ;;
-  "lpstat -p") exit $5 ;;
+  "lpstat -p") exit $queue ;;
   lpadmin*) exit $7 ;;
 esac
 exit 0
@@ -69,14 +70,27 @@ STUB
 same_text() { [ "$1" = "$2" ] || { echo "got:"; echo "$1"; echo "expected:"; echo "$2"; return 1; }; }
 check_maintainer_scripts() {
   local control=$1 driver=lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd all="lpadmin lpstat lpinfo"
-  local made="lpadmin -p Booklet -E -v booklet:/ -m $driver -D Брошюра -o printer-is-shared=false -o printer-error-policy=abort-job"
+  local made="lpadmin -p Booklet -E -v booklet:/ -m $driver -D Брошюра -o printer-is-shared=false -o printer-error-policy=abort-job -o printer-op-policy=authenticated"
+  local policy="lpadmin -p Booklet -o printer-op-policy=authenticated"
   check "the package's postinst is executable" test -x "$control/postinst"
   check "the package's prerm is executable" test -x "$control/prerm"
-  check "postinst makes the queue" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver Generic PDF" 0)" \
+  check "postinst makes the queue" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver Generic PDF" 0 1)" \
     "status 0
 lpstat -r
+lpstat -p Booklet
 lpinfo -m
 $made"
+  check "postinst on an upgrade sets the policy and keeps the rest" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver Generic PDF" 0 0)" \
+    "status 0
+lpstat -r
+lpstat -p Booklet
+$policy"
+  check "postinst on an upgrade with lpadmin failing warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver Generic PDF" 1 0)" \
+    "status 0
+lpstat -r
+lpstat -p Booklet
+$policy
+warned"
   check "postinst without CUPS warns and succeeds" same_text "$(maintainer "$control" postinst configure "" 0 "" 0)" \
     "status 0
 warned"
@@ -84,14 +98,16 @@ warned"
     "status 0
 lpstat -r
 warned"
-  check "postinst without the PDF driver warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "drv:///other.ppd Other" 0)" \
+  check "postinst without the PDF driver warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "drv:///other.ppd Other" 0 1)" \
     "status 0
 lpstat -r
+lpstat -p Booklet
 lpinfo -m
 warned"
-  check "postinst with lpadmin failing warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver x" 1)" \
+  check "postinst with lpadmin failing warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver x" 1 1)" \
     "status 0
 lpstat -r
+lpstat -p Booklet
 lpinfo -m
 $made
 warned"

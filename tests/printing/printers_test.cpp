@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Of what libcups lists, only the server's queues that take jobs are offered.
+// Of what libcups lists, only the server's queues that take jobs are offered, and never the
+// program's own.
 #include <gtest/gtest.h>
 
 #include "printers_p.h"
@@ -22,6 +23,9 @@ TEST(QueuesAmong, OffersOnlyTheServersQueuesThatTakeJobs) {
     add("attic", nullptr, true, {queue, {"printer-info", "Attic laser"}});
     add("office", "duplex", false, {queue});
     add("closed", nullptr, false, {queue, {"printer-is-accepting-jobs", "false"}});
+    // The program's own queue, by whatever name: printing to it sends the sheets back to the program.
+    add("Booklet", nullptr, false, {queue, {"device-uri", "booklet:/"}});
+    add("Брошюра_2", nullptr, false, {queue, {"device-uri", "booklet:"}});
     // Found on the network: libcups lists it, the server has no queue for it.
     add("Network_Printer", nullptr, false,
         {{"device-uri", "dnssd://Network%20Printer._ipp._tcp.local/"}});

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 PrintedDocument::PrintedDocument(QWidget* parent) : QWidget(parent) {
@@ -30,6 +31,27 @@ PrintedDocument::~PrintedDocument() { letGo(); }
 
 QString PrintedDocument::TitleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
 
+bool PrintedDocument::SaveCopy(QFile& source, const QString& target) {
+    QSaveFile copy(target);
+    if (!source.seek(0) || !copy.open(QIODevice::WriteOnly)) return false;
+    char buffer[65536];
+    for (;;) {
+        const qint64 got = source.read(buffer, sizeof buffer);
+        if (got == 0) break;
+        if (got < 0 || copy.write(buffer, got) != got) {
+            copy.cancelWriting();
+            copy.commit();
+            return false;
+        }
+    }
+    return copy.commit();
+}
+
+QString PrintedDocument::SaveFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
 void PrintedDocument::take(const QString& path) {
     if (path != m_path) letGo();
     m_path = path;
@@ -45,15 +67,24 @@ void PrintedDocument::letGo() {
 
 void PrintedDocument::saveAsPdf() {
     if (m_path.isEmpty()) return;
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString chosen =
-        QFileDialog::getSaveFileName(this, QString::fromUtf8("Сохранить как PDF"),
-                                     QDir(folder).filePath(QFileInfo(m_path).fileName()),
-                                     QString::fromUtf8("Документы PDF (*.pdf)"));
-    if (chosen.isEmpty() || chosen == m_path) return;
-    // The dialog asked before replacing a file.
-    if (QFileInfo::exists(chosen)) QFile::remove(chosen);
-    if (!QFile::copy(m_path, chosen))
-        QMessageBox::warning(this, QString::fromUtf8("Сохранить как PDF"),
+    // Opened before asking: should another job take this one's place while the dialog is open and
+    // its file be removed, what is saved is still this document.
+    QFile source(m_path);
+    const QString title = QString::fromUtf8("Сохранить как PDF");
+    if (!source.open(QIODevice::ReadOnly)) {
+        QMessageBox::warning(this, title,
+                             QString::fromUtf8("Не удалось прочитать %1.").arg(TitleOf(m_path)));
+        return;
+    }
+    const QString chosen = QFileDialog::getSaveFileName(
+        this, title, QDir(SaveFolder()).filePath(QFileInfo(m_path).fileName()),
+        QString::fromUtf8("Документы PDF (*.pdf)"));
+    // The dialog asked before replacing a file. Paths, not files, are compared: the printed file
+    // may be gone by now.
+    if (chosen.isEmpty() ||
+        QFileInfo(chosen).absoluteFilePath() == QFileInfo(source.fileName()).absoluteFilePath())
+        return;
+    if (!SaveCopy(source, chosen))
+        QMessageBox::warning(this, title,
                              QString::fromUtf8("Не удалось записать %1.").arg(chosen));
 }

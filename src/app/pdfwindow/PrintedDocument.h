@@ -4,6 +4,7 @@
 // to keep it as a PDF. It owns the printed file, which it removes when let go.
 #include <QWidget>
 
+class QFile;
 class QLabel;
 
 class PrintedDocument : public QWidget {
@@ -17,6 +18,11 @@ public:
     void letGo();
     // The print job's title: the file's name without ".pdf".
     static QString TitleOf(const QString& path);
+    // Copies the open `source` to `target` through a temporary file in the target's folder,
+    // renamed into place once whole: a failed write leaves the file that was there.
+    static bool SaveCopy(QFile& source, const QString& target);
+    // Where the save dialog starts: the documents folder, else the home folder.
+    static QString SaveFolder();
 
 private:
     void saveAsPdf();

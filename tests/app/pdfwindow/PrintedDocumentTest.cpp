@@ -1,7 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A document printed to the program: named by its title, with the offer to save it, and its
-// inbox file removed once the window lets it go, but never a file opened by hand.
+// inbox file removed once the window lets it go, but never a file opened by hand; saved as a PDF
+// whole or not at all, the very document the dialog was opened for.
+#include <sys/resource.h>
+
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
+#include <csignal>
 #include <functional>
 
 #include "PdfWindowFixture.h"
@@ -66,6 +73,68 @@ TEST_F(PrintedDocumentTest, KeepsTheFileWhenTheSameDocumentIsOpenedAgain) {
     OpenPrintedAndWait(printed);
     EXPECT_TRUE(QFile::exists(printed));
     EXPECT_TRUE(Offered());
+}
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("unreadable");
+}
+
+// A save that cannot write all of it (the disk full, here a file size limit) keeps the file it
+// was to replace, and leaves nothing else behind.
+TEST_F(PrintedDocumentTest, AFailedSaveKeepsTheFileThere) {
+    const QString printed = WritePdf(QStringLiteral("printed.pdf"), 40);
+    const QString target = folder.filePath(QStringLiteral("kept.pdf"));
+    {
+        QFile old(target);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("%PDF-1.4 the old one\n");
+    }
+    QFile source(printed);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_GT(source.size(), 4096);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = PrintedDocument::SaveCopy(source, target);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(Bytes(target), QByteArray("%PDF-1.4 the old one\n"));
+    EXPECT_EQ(Files(), (QStringList{"kept.pdf", "printed.pdf"}));
+    source.seek(0);
+    EXPECT_TRUE(PrintedDocument::SaveCopy(source, target));
+    EXPECT_TRUE(Bytes(target) == Bytes(printed)) << "not saved whole";
+}
+
+// Another job arrives while the save dialog is open, and replaces the document shown: what is
+// saved is still the document the dialog was opened for. The dialog starts in the home folder
+// when there is no documents folder.
+TEST_F(PrintedDocumentTest, SavesTheDocumentTheDialogWasOpenedFor) {
+    QTemporaryDir home;
+    const QByteArray homeBefore = qgetenv("HOME");
+    qputenv("HOME", home.path().toUtf8());
+    const QString first = WritePdf(QStringLiteral("First.pdf"), 3);
+    const QByteArray firstBytes = Bytes(first);
+    OpenPrintedAndWait(first);
+    const QString second = WritePdf(QStringLiteral("Second.pdf"), 5);
+    const QString target = folder.filePath(QStringLiteral("saved.pdf"));
+    QString startedIn;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        startedIn = dialog->directory().absolutePath();
+        window.OpenPrinted(second);
+        dialog->selectFile(target);
+        QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+    });
+    window.findChild<QPushButton*>(QStringLiteral("saveAsPdf"))->click();
+    qputenv("HOME", homeBefore);
+    EXPECT_EQ(startedIn, QDir(home.path()).absolutePath());
+    EXPECT_TRUE(Bytes(target) == firstBytes) << "not the document the dialog was opened for: " << Bytes(target).size() << " bytes of " << firstBytes.size() << "; " << Files().join(QStringLiteral(", ")).toStdString();
 }
 
 }  // namespace
