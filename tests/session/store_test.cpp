@@ -192,8 +192,8 @@ TEST(Store, ReadsAStackOfManyCopiesUpToTheBound) {
     store.Save(state);
     ASSERT_EQ(store.Saved().size(), 1u);
     EXPECT_EQ(store.Saved()[0].copies, session::MaxStackSheets / 2);
-    state.copies = 200'000'000;
-    state.sheets = 400'000'000;
+    state.copies = 1'000'000;  // 2,000,000 sheets: a run of gigabytes
+    state.sheets = 2'000'000;
     store.Save(state);
     EXPECT_TRUE(store.Saved().empty());
 }
