@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The longest stall of the PDF window's event loop while it opens a large PDF, prints its fronts
-// on a queue that holds the job, follows the job while the print server stops answering, and is
+// in signatures with a creep on a queue that holds the job, follows the job while the print server stops answering, and is
 // closed in the middle of it. A timer ticks every millisecond; a stall is the longest time between
 // two ticks; it is also given less the time the thread waited in the kernel's run queue, as on a
 // loaded machine that alone passes the goal. Run by bench/print_stall.sh under the private print
@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
@@ -147,6 +149,13 @@ int main(int argc, char** argv) {
     Report("open (read off the window's thread)", phase.elapsed(), watch.takeWorst());
     if (opened != pages) return 1;
 
+    // A stack of signatures with a creep: the print checks it by making a sheet first, a while
+    // for a large document, and none of it on the window's thread.
+    phase.restart();
+    window->findChild<QSpinBox*>(QStringLiteral("signature"))->setValue(8);
+    window->findChild<QDoubleSpinBox*>(QStringLiteral("creep"))->setValue(0.1);
+    RunUntil([] { return false; }, 1);
+    Report("signatures and a creep chosen", phase.elapsed(), watch.takeWorst());
     phase.restart();
     window->findChild<QPushButton*>(QStringLiteral("printFronts"))->click();
     const bool held =

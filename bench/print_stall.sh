@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The PDF window's longest event-loop stall while it opens a 20,000-page PDF, prints its fronts,
-# follows the job while the print server stops answering, and is closed mid-job; goal: under
-# 50 ms in every phase. Runs against the tests' private print server, on a queue that holds jobs.
+# The PDF window's longest event-loop stall while it opens a 20,000-page PDF, prints its fronts
+# in signatures with a creep, follows the job while the print server stops answering, and is
+# closed mid-job; goal: under 50 ms in every phase. Runs against the tests' private print
+# server, on a queue that holds jobs.
 # Usage: bench/print_stall.sh BUILD-DIR [PAGES]
 set -euo pipefail
 build=${1:?usage: print_stall.sh BUILD-DIR [PAGES]}

@@ -62,8 +62,14 @@ public:
 
     // The test booklet, which has no file to keep a print of: both runs at once.
     void PrintTestBooklet(std::istream& in) const;
-    // The session's next run; throws PrintError saying what was printed.
-    void PrintNext(session::PrintSession& print, const std::string& name) const;
+    // The print's steps from where it stands to its end, or to the stack put back with
+    // --fronts-only; `fresh`: its fronts are printed here, so the stack is asked for.
+    void Carry(session::PrintFlow& print, std::istream& in, bool fresh) const;
+    // The print's next run; throws PrintError saying what was printed.
+    void PrintNext(session::PrintFlow& print) const;
+    // The server forgot the job sent: the person who saw the printer says whether it printed.
+    void AskAboutForgottenJob(session::PrintFlow& print, const session::Error& error,
+                              std::istream& in) const;
 
     const Arguments& FArgs;
     std::ostream& FOut;
@@ -76,22 +82,96 @@ void PromptForTheBacks(std::ostream& out) {
         << std::endl;
 }
 
-void Printer::PrintNext(session::PrintSession& print, const std::string& name) const {
+std::string BacksOnlyCommand(const Arguments& args) {
+    return "booklet-runs --print " + args.queue + " --backs-only " + args.input;
+}
+
+void Printer::PrintNext(session::PrintFlow& print) const {
+    const std::string& name = FArgs.input;
     const session::State state = print.state();
     const runfiles::Run run = state.NextRun();
+    int sent = state.job;
     try {
         printing::Connection connection = Connect();
-        session::PrintNextRun(print, connection,
-                              {Title(name, run),
-                               JobLimit,
-                               {},
-                               [&](int job) { Announce(run, state.printer, job); },
-                               {}});
+        print.RunNext(connection, {Title(name, run),
+                                   JobLimit,
+                                   {},
+                                   [&](int job) {
+                                       sent = job;
+                                       Announce(run, state.printer, job);
+                                   },
+                                   {}});
     } catch (const printing::Error& error) {
         throw PrintError(Outcome(name, run, state.printer, Why(error)));
     } catch (const session::Error& error) {
+        if (error.failure() == session::Failure::JobUnknown) throw;
         throw PrintError(Outcome(name, run, state.printer, error.reason()));
     }
+    if (const std::string unkept = print.Unkept(); !unkept.empty()) {
+        // The run went out all the same: said as sent, never as not printed.
+        if (FArgs.runs == Runs::FrontsOnly && !state.duplex)
+            throw PrintError(name + ": the " + RunName(run) + " was printed (job " +
+                             std::to_string(sent) +
+                             ") but the print cannot be kept for --backs-only: " + unkept);
+        FOut << "The print cannot be kept to be carried on after a restart: " << unkept
+             << std::endl;
+    }
+}
+
+void Printer::AskAboutForgottenJob(session::PrintFlow& print, const session::Error& error,
+                                   std::istream& in) const {
+    FOut << FArgs.input << ": " << error.reason()
+         << ". If it came out, press Enter to go on; to send it again, type \"again\" and press "
+            "Enter."
+         << std::endl;
+    std::string line;
+    if (!std::getline(in, line))
+        throw PrintError(FArgs.input + ": " + error.reason() +
+                         "; no answer came (input closed): the print is kept as it is");
+    if (line == "again")
+        print.SendAgain();
+    else
+        print.TakeAsPrinted();
+}
+
+void Printer::Carry(session::PrintFlow& print, std::istream& in, bool fresh) const {
+    const std::string& name = FArgs.input;
+    for (;;) {
+        const session::State state = print.state();
+        if (state.step == session::Step::Done) break;
+        if (state.AwaitingBacks() && fresh) {
+            if (FArgs.runs == Runs::FrontsOnly) {
+                FOut << "The front run is completed (handed to the printer). Take the printed "
+                        "stack out and put it back into the tray as it is, without turning it, "
+                        "then run: "
+                     << BacksOnlyCommand(FArgs) << std::endl;
+                return;
+            }
+            PromptForTheBacks(FOut);
+            std::string line;
+            if (!std::getline(in, line))
+                throw PrintError(name +
+                                 ": the front run was printed, the back run was not: no Enter came "
+                                 "(input closed); to print them: " +
+                                 BacksOnlyCommand(FArgs));
+            fresh = false;
+        }
+        try {
+            PrintNext(print);
+        } catch (const session::Error& error) {
+            AskAboutForgottenJob(print, error, in);
+        }
+        // Fronts followed here came out here: the stack is asked for before the backs.
+        if (state.FirstRun()) fresh = true;
+    }
+    if (print.state().duplex)
+        FOut << "The two-sided run is completed: CUPS handed it to the printer, which may still "
+                "be printing."
+             << std::endl;
+    else
+        FOut << "Both runs are completed: CUPS handed them to the printer, which may still be "
+                "printing."
+             << std::endl;
 }
 
 void Printer::PrintTestBooklet(std::istream& in) const {
@@ -127,63 +207,52 @@ void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out,
     const Printer printer(args, out, password);
     if (args.testBooklet) {
         printer.PrintTestBooklet(in);
-    } else {
-        const std::string& name = args.input;
-        const session::Store store(stateFolder);
-        std::shared_ptr<session::PrintSession> print;
-        if (args.runs == Runs::BacksOnly) {
-            std::optional<session::State> saved = store.Find(name);
-            if (!saved || !saved->BacksPending())
+        out << "Both runs are completed: CUPS handed them to the printer, which may still be "
+               "printing."
+            << std::endl;
+        return;
+    }
+    const std::string& name = args.input;
+    const session::Store store(stateFolder);
+    std::shared_ptr<session::PrintFlow> print;
+    if (args.runs == Runs::BacksOnly) {
+        try {
+            print = session::PrintFlow::Resume(store, name);
+        } catch (const session::Error& error) {
+            if (error.failure() == session::Failure::NoSession)
                 throw PrintError(name +
                                  ": no backs are waiting to be printed for this file (print "
                                  "its fronts with --fronts-only first)");
-            try {
-                print = session::PrintSession::Resume(*saved, store);
-            } catch (const session::Error& error) {
-                throw PrintError(name + ": the backs were not printed: " + error.reason());
-            }
-            if (saved->printer != args.queue) {
-                out << "The fronts went to " << saved->printer << "; the backs go to " << args.queue
-                    << "." << std::endl;
-                print->SetPrinter(args.queue);
-            }
-        } else {
-            session::Snapshot snapshot = session::Snapshot::Take(name);
-            if (std::optional<session::State> saved = store.Find(name);
-                saved && saved->BacksPending())
-                out << "The backs of the earlier print of " << name
-                    << " that were still waiting are dropped." << std::endl;
-            store.Forget(name);
-            print = session::PrintSession::Begin(std::move(snapshot), args.options, args.duplex,
-                                                 args.queue, store, args.sheet);
-            if (StackOptionsGiven(args))
-                out << name << ": " << StackText(print->snapshot().Open(), args) << std::endl;
-            printer.PrintNext(*print, name);
-            if (args.duplex) {
-                out << "The two-sided run is completed: CUPS handed it to the printer, which may "
-                       "still be printing."
-                    << std::endl;
-                return;
-            }
-            if (args.runs == Runs::FrontsOnly) {
-                out << "The front run is completed (handed to the printer). Take the printed stack "
-                       "out and put it back into the tray as it is, without turning it, then run: "
-                       "booklet-runs --print "
-                    << args.queue << " --backs-only " << name << std::endl;
-                return;
-            }
-            PromptForTheBacks(out);
-            std::string line;
-            if (!std::getline(in, line))
-                throw PrintError(name +
-                                 ": the front run was printed, the back run was not: no Enter came "
-                                 "(input closed); to print them: booklet-runs --print " +
-                                 args.queue + " --backs-only " + name);
+            throw PrintError(name + ": the backs were not printed: " + error.reason());
         }
-        printer.PrintNext(*print, name);
+        const session::State saved = print->state();
+        if (saved.printer != args.queue) {
+            out << "The fronts went to " << saved.printer << "; the backs go to " << args.queue
+                << "." << std::endl;
+            print->SetPrinter(args.queue);
+        }
+        if (saved.FirstRun())
+            out << "The " << RunName(saved.NextRun()) << " was sent before as job " << saved.job
+                << "; it is followed first." << std::endl;
+        printer.Carry(*print, in, false);
+        return;
     }
-    out << "Both runs are completed: CUPS handed them to the printer, which may still be printing."
-        << std::endl;
+    session::Snapshot snapshot = session::Snapshot::Take(name);
+    try {
+        print = session::PrintFlow::Begin(std::move(snapshot), args.options, args.duplex,
+                                          args.queue, store, args.sheet);
+    } catch (const session::Error& error) {
+        std::string why = name + ": nothing was printed: " + error.reason();
+        if (error.failure() == session::Failure::JobOut)
+            why += "; to follow it and print the backs: " + BacksOnlyCommand(args);
+        throw PrintError(why);
+    }
+    if (print->Dropped())
+        out << "The backs of the earlier print of " << name
+            << " that were still waiting are dropped." << std::endl;
+    if (StackOptionsGiven(args))
+        out << name << ": " << StackText(print->snapshot().Open(), args) << std::endl;
+    printer.Carry(*print, in, true);
 }
 
 }  // namespace cli

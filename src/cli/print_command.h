@@ -17,9 +17,10 @@ public:
 
 // Prints the fronts' sheets on `args.queue`, waits for them, asks on `out` for the stack to be
 // put back and for Enter on `in`, then prints the backs; or one of the runs (args.runs). The
-// print is kept in `stateFolder` after each step, for --backs-only. A password is asked with
-// `password`. Throws runfiles::Error before anything is sent, PrintError (or session::Error when
-// the state cannot be saved) after.
+// print is kept in `stateFolder` after each step, for --backs-only, which carries it on from
+// whatever step it reached; the steps are session::PrintFlow's. A password is asked with
+// `password`. Throws runfiles::Error before anything is sent, PrintError when the print cannot
+// start or after.
 void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out,
                const TerminalPassword& password, const std::string& stateFolder);
 

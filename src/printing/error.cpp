@@ -16,6 +16,7 @@ const char* Sentence(Failure failure) {
         case Failure::Aborted: return "the job was aborted";
         case Failure::TimedOut: return "the job did not finish in time";
         case Failure::WaitStopped: return "stopped waiting for the job";
+        case Failure::NoSuchJob: return "the print server does not know the job";
     }
     return "printing failed";
 }

@@ -77,7 +77,7 @@ JobStatus StatusOf(Connection::Impl& impl, int job) {
                                          "job-printer-state-message", "job-printer-uri"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 4, nullptr,
                   wanted);
-    IppPtr answer = impl.Ask(request, Failure::Refused);
+    IppPtr answer = impl.Ask(request, Failure::NoSuchJob);
 
     JobStatus status;
     status.id = job;

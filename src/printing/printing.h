@@ -33,6 +33,7 @@ enum class Failure {
     Aborted,        // the system gave the job up (a filter or the device failed)
     TimedOut,       // the job did not end within the time the caller gave
     WaitStopped,    // the caller stopped waiting; the job goes on
+    NoSuchJob,      // the server does not know the job (any more): its history was purged
 };
 
 // What became of a job after FollowToEnd gave up on it.

@@ -3,9 +3,10 @@
 
 namespace session {
 
-Error::Error(Failure failure, std::string path, const std::string& reason)
+Error::Error(Failure failure, std::string path, const std::string& reason, int systemError)
     : std::runtime_error(path.empty() ? reason : path + ": " + reason),
       FFailure(failure),
+      FSystemError(systemError),
       FPath(std::move(path)),
       FReason(reason) {}
 

@@ -4,7 +4,6 @@
 
 #include "page_size.h"
 #include "session.h"
-#include "snapshot_digest.h"
 
 namespace session {
 namespace {
@@ -55,6 +54,11 @@ std::shared_ptr<PrintSession> PrintSession::Begin(Snapshot snapshot,
             throw runfiles::Error(error.failure(), snapshot.Path(), error.what());
         }
     }();
+    if (stack.sheets > MaxStackSheets)
+        throw runfiles::Error(runfiles::Failure::BadOptions, snapshot.Path(),
+                              "a stack of " + std::to_string(stack.sheets) +
+                                  " sheets is more than one print takes (" +
+                                  std::to_string(MaxStackSheets) + ")");
     if (sheet < 0 || sheet > stack.sheets)
         throw runfiles::Error(runfiles::Failure::BadOptions, snapshot.Path(),
                               "has no sheet " + std::to_string(sheet));
@@ -77,17 +81,8 @@ std::shared_ptr<PrintSession> PrintSession::Begin(Snapshot snapshot, int perSide
 }
 
 std::shared_ptr<PrintSession> PrintSession::Resume(const State& saved, Store store) {
-    Snapshot snapshot = [&] {
-        try {
-            return Snapshot::Take(saved.document);
-        } catch (const runfiles::Error& error) {
-            throw ChangedError(saved.document, error.what());
-        }
-    }();
-    if (snapshot.Size() != saved.size || snapshot.Digest() != saved.digest)
-        throw ChangedError(saved.document);
-    return std::shared_ptr<PrintSession>(
-        new PrintSession(std::move(snapshot), saved, std::move(store)));
+    return std::shared_ptr<PrintSession>(new PrintSession(
+        Snapshot::Again(saved.document, saved.size, saved.digest), saved, std::move(store)));
 }
 
 State PrintSession::state() const {
@@ -110,39 +105,57 @@ printing::Job PrintSession::NextRunJob(std::string title) const {
     return job;
 }
 
-void PrintSession::SaveLocked() {
-    FState.updated = Now();
-    if (FState.step == Step::Done || FState.step == Step::Fronts)
-        FStore.Forget(FState.document);
+// The step is taken under the lock; its file is written after, so that the state is never
+// waited for while the disk syncs. Saves are ordered: an older state never overwrites a newer.
+template <typename Change>
+void PrintSession::Take(Change change) {
+    State state;
+    std::uint64_t version = 0;
+    {
+        std::lock_guard lock(FMutex);
+        if (!change(FState)) return;
+        FState.updated = Now();
+        state = FState;
+        version = ++FVersion;
+    }
+    std::lock_guard saving(FSaving);
+    if (version <= FSavedVersion) return;
+    FSavedVersion = version;
+    if (state.step == Step::Done || state.step == Step::Fronts)
+        FStore.Forget(state.document);
     else
-        FStore.Save(FState);
+        FStore.Save(state);
 }
 
 void PrintSession::Sent(int job) {
-    std::lock_guard lock(FMutex);
-    FState.step = FState.FirstRun() ? Step::FrontsSent : Step::BacksSent;
-    FState.job = job;
-    SaveLocked();
+    Take([&](State& state) {
+        state.step = state.FirstRun() ? Step::FrontsSent : Step::BacksSent;
+        state.job = job;
+        return true;
+    });
 }
 
 void PrintSession::Completed() {
-    std::lock_guard lock(FMutex);
-    FState.step = FState.FirstRun() && !FState.duplex ? Step::Backs : Step::Done;
-    FState.job = 0;
-    SaveLocked();
+    Take([](State& state) {
+        state.step = state.FirstRun() && !state.duplex ? Step::Backs : Step::Done;
+        state.job = 0;
+        return true;
+    });
 }
 
 void PrintSession::Failed() {
-    std::lock_guard lock(FMutex);
-    FState.step = FState.FirstRun() ? Step::Fronts : Step::Backs;
-    FState.job = 0;
-    SaveLocked();
+    Take([](State& state) {
+        state.step = state.FirstRun() ? Step::Fronts : Step::Backs;
+        state.job = 0;
+        return true;
+    });
 }
 
 void PrintSession::SetPrinter(std::string printer) {
-    std::lock_guard lock(FMutex);
-    FState.printer = std::move(printer);
-    if (FState.step != Step::Fronts && FState.step != Step::Done) SaveLocked();
+    Take([&](State& state) {
+        state.printer = std::move(printer);
+        return state.step != Step::Fronts && state.step != Step::Done;
+    });
 }
 
 }  // namespace session

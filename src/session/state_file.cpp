@@ -8,6 +8,8 @@
 namespace session {
 namespace {
 
+constexpr const char* HeaderName = "booklet-print-session ";
+constexpr int Version = 1;
 constexpr const char* Header = "booklet-print-session 1";
 
 const char* StepName(Step step) {
@@ -105,6 +107,15 @@ std::string StateText(const State& state) {
     return out.str();
 }
 
+bool IsNewerVersion(const std::string& text) {
+    const std::string name = HeaderName;
+    if (text.compare(0, name.size(), name) != 0) return false;
+    const std::size_t end = text.find('\n');
+    const auto version = NumberOf<int>(
+        text.substr(name.size(), end == std::string::npos ? std::string::npos : end - name.size()));
+    return version && *version > Version;
+}
+
 std::optional<State> ParseState(const std::string& text) {
     std::istringstream in(text);
     std::string line;
@@ -156,13 +167,24 @@ std::optional<State> ParseState(const std::string& text) {
     if (!parsedStep || document->empty() || document->front() != '/' ||
         (state.perSide != 2 && state.perSide != 4 && state.perSide != 8) || reverse < 0 ||
         reverse > 1 || turn < 0 || turn > 1 || state.sheets < 1 || state.documentPages < 1 ||
-        state.sheet < 0 || state.sheet > static_cast<long long>(state.documentPages) * state.copies || state.job < 0)
+        state.sheet < 0 ||
+        state.sheet > static_cast<long long>(state.documentPages) * state.copies || state.job < 0)
         return std::nullopt;
     state.document = *document;
     state.digest = *digest;
     state.printer = *printer;
     state.step = *parsedStep;
     state.paper = {reverse == 1, turn == 1};
+    // The counts are those of the stack the options make, never the file's word alone: a
+    // damaged or forged file would otherwise send a run of any size.
+    try {
+        const runfiles::Stack stack = runfiles::MakeStack(state.documentPages, state.Options());
+        if (stack.sheets > MaxStackSheets || state.sheet > stack.sheets ||
+            state.sheets != (state.sheet == 0 ? stack.sheets : 1))
+            return std::nullopt;
+    } catch (const runfiles::Error&) {
+        return std::nullopt;
+    }
     return state;
 }
 

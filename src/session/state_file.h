@@ -11,5 +11,7 @@ namespace session {
 std::string StateText(const State& state);
 // The state a file's text holds; nothing for a text of another version, damaged or incomplete.
 std::optional<State> ParseState(const std::string& text);
+// The text was written by a newer version of the program: never overwritten, never set aside.
+bool IsNewerVersion(const std::string& text);
 
 }  // namespace session

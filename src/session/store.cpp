@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -59,9 +60,36 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// The folder and those above it that were missing, made, each synced into its parent so that
+// a crash cannot lose the folder a print was saved in.
+void MakeFolder(const std::string& folder) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code error;
+    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error);
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    std::filesystem::create_directories(folder, error);
+    if (error) throw Error(Failure::StateFolder, folder, "cannot be made: " + error.message());
+    for (const std::filesystem::path& made : missing) SyncFolder(made.parent_path().string());
+}
+
+// Temporary files a save that was killed left behind; a save takes far less than this.
+void RemoveStaleTemporaries(const std::string& folder) {
+    const std::string temporary = std::string(".") + Prefix;
+    const auto before = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(10);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(temporary, 0) == 0 && entry.last_write_time(error) < before && !error)
+            std::filesystem::remove(entry.path(), error);
+    }
+}
+
 }  // namespace
 
-std::vector<State> Store::Saved() const {
+std::vector<State> Store::Saved(std::vector<std::string>* setAside) const {
     std::vector<State> states;
     DIR* folder = ::opendir(FFolder.c_str());
     if (!folder) return states;
@@ -70,8 +98,16 @@ std::vector<State> Store::Saved() const {
         if (name.rfind(Prefix, 0) != 0 || name.size() <= std::strlen(Suffix) ||
             name.compare(name.size() - std::strlen(Suffix), std::string::npos, Suffix) != 0)
             continue;
-        if (auto text = ReadText(FFolder + "/" + name))
-            if (auto state = ParseState(*text)) states.push_back(std::move(*state));
+        const std::string path = FFolder + "/" + name;
+        std::optional<std::string> text = ReadText(path);
+        if (!text) continue;
+        if (auto state = ParseState(*text)) {
+            states.push_back(std::move(*state));
+        } else if (!IsNewerVersion(*text)) {
+            // Damaged: set aside under another name, kept for a person to look at, said once.
+            const std::string aside = path + SetAsideSuffix;
+            if (::rename(path.c_str(), aside.c_str()) == 0 && setAside) setAside->push_back(aside);
+        }
     }
     ::closedir(folder);
     std::stable_sort(states.begin(), states.end(), [](const State& a, const State& b) {
@@ -81,17 +117,25 @@ std::vector<State> Store::Saved() const {
 }
 
 std::optional<State> Store::Find(const std::string& path) const {
-    const std::string document = AbsolutePath(path);
-    if (auto text = ReadText(FileOf(FFolder, document)))
-        if (auto state = ParseState(*text); state && state->document == document) return state;
+    // A print is kept under the path its document had when it was read; the folders on the way
+    // may have become symlinks since, or stopped being ones.
+    std::error_code error;
+    const std::string asGiven = std::filesystem::absolute(path, error).lexically_normal().string();
+    for (const std::string& document : {AbsolutePath(path), asGiven})
+        if (auto text = ReadText(FileOf(FFolder, document)))
+            if (auto state = ParseState(*text); state && state->document == document) return state;
+    for (State& state : Saved())
+        if (std::filesystem::equivalent(state.document, path, error)) return std::move(state);
     return std::nullopt;
 }
 
 void Store::Save(const State& state) const {
-    std::error_code error;
-    std::filesystem::create_directories(FFolder, error);
-    if (error) throw Error(Failure::StateFolder, FFolder, "cannot be made: " + error.message());
+    MakeFolder(FFolder);
     const std::string path = FileOf(FFolder, state.document);
+    if (auto text = ReadText(path); text && IsNewerVersion(*text))
+        throw Error(Failure::StateFolder, path,
+                    "holds a print saved by a newer version of the program; left as it is");
+    RemoveStaleTemporaries(FFolder);
     std::string temporary = FFolder + "/." + Prefix + "XXXXXX";
     const int fd = ::mkstemp(temporary.data());  // mode 0600: the names of the user's files
     if (fd < 0) Throw(FFolder, "cannot be written", errno);
@@ -112,7 +156,7 @@ void Store::Save(const State& state) const {
 }
 
 void Store::Forget(const std::string& document) const {
-    const std::string path = FileOf(FFolder, AbsolutePath(document));
+    const std::string path = FileOf(FFolder, document);
     if (::unlink(path.c_str()) != 0 && errno != ENOENT) Throw(path, "cannot be removed", errno);
     SyncFolder(FFolder);
 }

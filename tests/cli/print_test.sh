@@ -165,6 +165,96 @@ expect "backs only: nothing kept after" "$(find "$XDG_DATA_HOME" -name '*.sessio
 run_tool --print plain --backs-only "$work/doc/report.pdf"
 expect_one_line_failure "backs only again" '.*report\.pdf: no backs are waiting to be printed'
 
+# Killed after each step and carried on from there: each run goes to the server once.
+job_of_line() { grep -o 'job [0-9]*' "$work/tool.out" | tail -n1 | awk '{ print $2 }'; }
+sent() { grep -q '(job [0-9]*)' "$work/tool.out"; }
+kill_when_sent() {  # kill_when_sent NAME: kills the tool once it said its job's number
+  if wait_for 60 sent; then kill -9 "$tool_pid"; else not_ok "$1: no job within 60 s"; fi
+  finish_tool
+  job=$(job_of_line)
+}
+lpadmin -p held -o job-hold-until-default=indefinite
+start_tool --print held --fronts-only "$work/doc/report.pdf"
+kill_when_sent "killed after the fronts were sent"
+# A plain rerun neither sends them again nor says nothing of them.
+run_tool --print held "$work/doc/report.pdf"
+expect_one_line_failure "rerun with the fronts sent" ".*report\.pdf: nothing was printed: the front run of an earlier print was sent as job $job and may still print; to follow it and print the backs: booklet-runs --print held --backs-only .*report\.pdf\$"
+expect "rerun with the fronts sent: nothing more queued" "$(lpstat -o held 2>/dev/null | wc -l)" 1
+lpadmin -p held -o job-hold-until-default=no-hold
+lp -i "$job" -H resume >/dev/null
+start_tool --print held --backs-only "$work/doc/report.pdf"
+if wait_for 60 prompted; then echo >&3; else not_ok "fronts sent, backs only: no prompt: $(cat "$work/tool.out" "$work/tool.err")"; fi
+finish_tool
+expect "fronts sent, backs only: exit status" "$status" 0
+expect_match "fronts sent, backs only: follows the fronts' job" "$(head -n1 "$work/tool.out")" "^The front run was sent before as job $job; it is followed first\.\$"
+expect "fronts sent, backs only: one job more, the backs" "$(grep -c '(job [0-9]*)' "$work/tool.out")" 1
+expect "fronts sent, backs only: the backs printed" "$(page_numbers "$printed/held.pdf")" '4 5|2 7'
+# The backs killed once sent: followed, not sent again.
+run_tool --print held --fronts-only "$work/doc/report.pdf"
+lpadmin -p held -o job-hold-until-default=indefinite
+start_tool --print held --backs-only "$work/doc/report.pdf"
+kill_when_sent "killed after the backs were sent"
+lp -i "$job" -H resume >/dev/null
+run_tool --print held --backs-only "$work/doc/report.pdf"
+lpadmin -p held -o job-hold-until-default=no-hold
+expect "backs sent, backs only: exit status" "$status" 0
+expect "backs sent, backs only: no job sent again" "$(grep -c '(job [0-9]*)' "$work/tool.out")" 0
+expect "backs sent, backs only: nothing kept after" "$(find "$XDG_DATA_HOME" -name '*.session' | wc -l)" 0
+
+# A refused option leaves the backs waiting as they were.
+run_tool --print plain --fronts-only "$work/doc/report.pdf"
+run_tool --print plain --signature 99 "$work/doc/report.pdf"
+expect "refused option: exit status" "$status" 1
+expect_match "refused option: says why" "$err" 'signature'
+expect "refused option: the backs not dropped" "$(grep -c 'dropped' "$work/tool.out")" 0
+run_tool --print plain --backs-only "$work/doc/report.pdf"
+expect "refused option, then backs only: printed" "$(page_numbers "$printed/plain.pdf")" '4 5|2 7'
+
+# Two prints of one document: the second says who holds it and waits for nothing.
+run_tool --print plain --fronts-only "$work/doc/report.pdf"
+start_tool --print plain "$work/doc/report.pdf"
+if wait_for 60 prompted; then
+  first=$tool_pid
+  set +e
+  "$tool" --print plain --backs-only "$work/doc/report.pdf" </dev/null >/dev/null 2>"$work/second.err"
+  second=$?
+  set -e
+  expect "two prints: the second refused" "$second" 1
+  expect_match "two prints: names who holds it" "$(cat "$work/second.err")" "report\.pdf: the backs were not printed: another print of it is under way in booklet-runs \(process $first\)\$"
+  echo >&3
+else
+  not_ok "two prints: no prompt: $(cat "$work/tool.out" "$work/tool.err")"
+fi
+finish_tool
+expect "two prints: the first goes on" "$status" 0
+
+# A job the server has forgotten: neither failed nor sent again until the user says which.
+forget_job() {  # the kept print's backs said sent as a job the server has no record of
+  local file
+  file=$(find "$XDG_DATA_HOME" -name '*.session')
+  sed -i 's/^step=.*/step=backs-sent/; s/^job=.*/job=99999/' "$file"
+}
+run_tool --print plain --fronts-only "$work/doc/report.pdf"
+forget_job
+rm -f "$printed"/*.pdf
+run_tool --print plain --backs-only "$work/doc/report.pdf"
+expect_one_line_failure "forgotten job, no answer" '.*report\.pdf: job 99999 \(the back run\) is no longer known to the print server: it finished or was removed, not known which; no answer came'
+expect "forgotten job, no answer: nothing sent" "$(ls "$printed" | wc -l)" 0
+expect "forgotten job, no answer: kept" "$(find "$XDG_DATA_HOME" -name '*.session' | wc -l)" 1
+set +e
+"$tool" --print plain --backs-only "$work/doc/report.pdf" <<<again >"$work/tool.out" 2>"$work/tool.err"
+status=$?
+set -e
+expect "forgotten job, sent again: exit status" "$status" 0
+expect "forgotten job, sent again: the backs" "$(page_numbers "$printed/plain.pdf")" '4 5|2 7'
+
+# The state folder cannot be written: the job the server took is said as sent, never as not
+# printed.
+printf 'not a folder' >"$work/file"
+XDG_DATA_HOME=$work/file run_tool --print plain --fronts-only "$work/doc/report.pdf"
+expect_one_line_failure "unwritable state, fronts only" '.*report\.pdf: the front run was printed \(job [0-9]+\) but the print cannot be kept for --backs-only: .*cannot be made'
+expect "unwritable state, fronts only: printed" "$(page_numbers "$printed/plain.pdf")" '1 8|3 6'
+
 # The file replaced between the runs: refused, nothing sent, the print still kept.
 run_tool --print plain --fronts-only "$work/doc/report.pdf"
 fronts=$(md5sum <"$printed/plain.pdf")
@@ -250,6 +340,9 @@ for queue in disabled nocancel; do
     expect_one_line_failure "cancel refused" ".*: the front run on nocancel: the job stopped.*; job $job could not be cancelled, it may still print \(.+\)\$"
     expect_match "cancel refused: not said cancelled" "$err" '^[^;]*;[^;]*could not'
     expect "cancel refused: the job is still queued" "$(lpstat -o nocancel 2>/dev/null | wc -l)" 1
+    # It may still print: kept as sent, to be followed, never sent again by a new print.
+    expect "cancel refused: kept as sent" "$(grep -h '^step=' "$XDG_DATA_HOME"/*/*/*.session)" step=fronts-sent
+    rm -f "$XDG_DATA_HOME"/*/*/*.session
   fi
 done
 

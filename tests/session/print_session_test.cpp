@@ -48,7 +48,7 @@ TEST_F(Steps, EachStepIsSavedAsItIsTaken) {
     EXPECT_EQ(FStore.Find(FPath)->job, 7);
     print->Completed();
     EXPECT_EQ(SavedStep(), Step::Backs);
-    EXPECT_TRUE(FStore.Find(FPath)->BacksPending());
+    EXPECT_TRUE(FStore.Find(FPath)->AwaitingBacks());
     EXPECT_EQ(print->state().NextRun(), runfiles::Run::Back);
     print->SetPrinter("upstairs");
     EXPECT_EQ(FStore.Find(FPath)->printer, "upstairs");
@@ -94,8 +94,8 @@ TEST_F(Steps, ASavedSessionResumesWithTheSameSheets) {
 
 // The stack chosen for the fronts is the one the backs are made of, after a restart too.
 TEST_F(Steps, TheStackGoesFromTheFrontsToTheResumedBacks) {
-    runfiles::Options options{2, runfiles::Output::Pages, {true, false}, 1, 2, 0.2,
-                              runfiles::Paper::A3};
+    runfiles::Options options{2,   runfiles::Output::Pages, {true, false}, 1, 2,
+                              0.2, runfiles::Paper::A3};
     auto print = session::PrintSession::Begin(session::Snapshot::Take(FPath), options, false,
                                               "office", FStore);
     EXPECT_EQ(print->state().sheets, 6);  // 10 pages in signatures of 1 sheet, 2 copies

@@ -55,6 +55,9 @@ TEST(Snapshot, KnowsTheFileAgainOnlyWithTheSameBytes) {
          false},
         {"one byte changed in place", [&](const std::string& path) { WriteFile(path, sameSize); },
          false},
+    };
+    // Out of reach is not changed: the file may come back as it was.
+    const std::vector<Case> unreachable{
         {"removed", [](const std::string& path) { std::filesystem::remove(path); }, false},
         {"replaced by a folder",
          [](const std::string& path) {
@@ -63,23 +66,25 @@ TEST(Snapshot, KnowsTheFileAgainOnlyWithTheSameBytes) {
          },
          false},
     };
-    for (const Case& c : cases) {
-        TempFolder folder;
-        const std::string path = folder / "report.pdf";
-        WriteFile(path, original);
-        const session::Snapshot snapshot = session::Snapshot::Take(path);
-        c.change(path);
-        try {
-            snapshot.CheckUnchanged();
-            EXPECT_TRUE(c.same) << c.name << ": not seen";
-        } catch (const session::Error& error) {
-            EXPECT_FALSE(c.same) << c.name << ": " << error.what();
-            EXPECT_EQ(error.failure(), session::Failure::Changed) << c.name;
-            EXPECT_NE(std::string(error.what()).find("the file has changed since the fronts"),
-                      std::string::npos)
-                << c.name << ": " << error.what();
+    for (const auto& [table, failure, reason] :
+         {std::tuple(&cases, session::Failure::Changed, "the file has changed since the fronts"),
+          std::tuple(&unreachable, session::Failure::Unreachable, "cannot be read now")})
+        for (const Case& c : *table) {
+            TempFolder folder;
+            const std::string path = folder / "report.pdf";
+            WriteFile(path, original);
+            const session::Snapshot snapshot = session::Snapshot::Take(path);
+            c.change(path);
+            try {
+                snapshot.CheckUnchanged();
+                EXPECT_TRUE(c.same) << c.name << ": not seen";
+            } catch (const session::Error& error) {
+                EXPECT_FALSE(c.same) << c.name << ": " << error.what();
+                EXPECT_EQ(error.failure(), failure) << c.name;
+                EXPECT_NE(std::string(error.what()).find(reason), std::string::npos)
+                    << c.name << ": " << error.what();
+            }
         }
-    }
 }
 
 TEST(Snapshot, AFileThatIsNoDocumentIsRefusedAsTheRunFilesSay) {

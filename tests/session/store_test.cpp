@@ -2,6 +2,7 @@
 // The store keeps one file per document in its folder, written whole or not at all, and reads
 // back what it wrote; a file it cannot read is passed over, never trusted.
 #include <sys/stat.h>
+#include <sys/time.h>
 
 #include <filesystem>
 
@@ -25,7 +26,7 @@ session::State Sample(const std::string& document, std::int64_t updated) {
     state.copies = 3;
     state.creep = 0.1;
     state.sheetPaper = runfiles::Paper::Letter;
-    state.sheets = 2;
+    state.sheets = 6;  // 13 pages at 4 per side are 2 sheets; 3 copies
     state.printer = "Office %1 laser";
     state.step = session::Step::BacksSent;
     state.job = 42;
@@ -131,25 +132,70 @@ TEST(Store, PassesOverFilesItCannotRead) {
         {"a creep above 1 mm", with("creep=0.1", "creep=1.5")},
         {"a negative signature", with("signature=2", "signature=-2")},
         {"duplex 2", with("duplex=0", "duplex=2")},
+        {"sheets the stack does not have", with("sheets=6", "sheets=5")},
+        {"a sheet past the stack", with("sheet=0", "sheet=7")},
+        {"a stack past the bound", with("copies=3", "copies=1000000")},
     };
     int n = 0;
     for (const auto& [name, text] : damaged)
         WriteFile(temp / ("print-" + std::to_string(n++) + ".session"), text);
-    std::vector<session::State> saved = store.Saved();
+    std::vector<std::string> setAside;
+    std::vector<session::State> saved = store.Saved(&setAside);
     ASSERT_EQ(saved.size(), 1u) << "a damaged file was read";
     EXPECT_EQ(saved[0].document, "/home/u/good.pdf");
+    // Set aside, not lost, and so said once; a newer version's file is left as it is.
+    EXPECT_EQ(setAside.size(), damaged.size() - 1);
+    for (const std::string& path : setAside) EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    EXPECT_TRUE(std::filesystem::exists(temp / "print-0.session")) << "the newer version's";
+    setAside.clear();
+    EXPECT_EQ(store.Saved(&setAside).size(), 1u);
+    EXPECT_TRUE(setAside.empty());
 }
 
-// Counts the reader takes are checked in a width they cannot overflow.
-TEST(Store, ReadsAStackOfManyCopies) {
+TEST(Store, NeverOverwritesANewerVersionsFile) {
+    TempFolder temp;
+    const session::Store store(temp.path());
+    store.Save(Sample("/home/u/a.pdf", 1));
+    const std::string path = temp / Names(temp.path())[0];
+    std::string newer = session_test::ReadText(path);
+    newer.replace(newer.find("session 1"), 9, "session 2");
+    WriteFile(path, newer);
+    try {
+        store.Save(Sample("/home/u/a.pdf", 2));
+        FAIL() << "a newer version's print was overwritten";
+    } catch (const session::Error& error) {
+        EXPECT_EQ(error.failure(), session::Failure::StateFolder) << error.what();
+    }
+    EXPECT_EQ(session_test::ReadText(path), newer);
+}
+
+TEST(Store, RemovesTheTemporaryFilesAKilledSaveLeft) {
+    TempFolder temp;
+    const session::Store store(temp.path());
+    WriteFile(temp / ".print-stale1", "half a print");
+    WriteFile(temp / ".print-fresh1", "a save under way");
+    const timeval hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimes((temp / ".print-stale1").c_str(), hourAgo), 0);
+    store.Save(Sample("/home/u/a.pdf", 1));
+    EXPECT_FALSE(std::filesystem::exists(temp / ".print-stale1"));
+    EXPECT_TRUE(std::filesystem::exists(temp / ".print-fresh1"));
+}
+
+// Counts the reader takes are checked in a width they cannot overflow, and bounded: a stack
+// past the bound would make runs of gigabytes.
+TEST(Store, ReadsAStackOfManyCopiesUpToTheBound) {
     TempFolder temp;
     const session::Store store(temp.path());
     session::State state = Sample("/home/u/good.pdf", 1);
-    state.copies = 200'000'000;
+    state.copies = session::MaxStackSheets / 2;
+    state.sheets = session::MaxStackSheets;
     store.Save(state);
-    const std::vector<session::State> saved = store.Saved();
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].copies, 200'000'000);
+    ASSERT_EQ(store.Saved().size(), 1u);
+    EXPECT_EQ(store.Saved()[0].copies, session::MaxStackSheets / 2);
+    state.copies = 1'000'000;  // 2,000,000 sheets: a run of gigabytes
+    state.sheets = 2'000'000;
+    store.Save(state);
+    EXPECT_TRUE(store.Saved().empty());
 }
 
 // A print kept before the stack options were saved with it is one booklet, printed one side at
@@ -165,6 +211,7 @@ TEST(Store, AFileWithoutTheStackReadsAsOneBooklet) {
         ASSERT_NE(at, std::string::npos) << key;
         text.erase(at, text.find('\n', at + 1) - at);
     }
+    text.replace(text.find("sheets=6"), 8, "sheets=2");  // one booklet's
     WriteFile(path, text);
     const std::optional<session::State> state = store.Find("/home/u/old.pdf");
     ASSERT_TRUE(state) << text;

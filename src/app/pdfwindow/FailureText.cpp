@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FailureText.h"
 
+#include <cerrno>
+
 #include <QFileInfo>
 
 namespace {
@@ -44,6 +46,40 @@ QString SessionFailureText(const session::Error& error) {
                        "Файл «%1» изменился после печати лицевых сторон: обороты "
                        "из него не подошли бы к ним. Напечатайте лицевые заново.")
                 .arg(name);
+        case session::Failure::Unreachable:
+            switch (error.systemError()) {
+                case ENOENT:
+                case ENOTDIR:
+                    return QString::fromUtf8(
+                               "Файл «%1» не найден. Печать сохранена: её можно "
+                               "продолжить, когда файл вернётся на место.")
+                        .arg(name);
+                case EACCES:
+                case EPERM:
+                    return QString::fromUtf8(
+                               "Нет прав на чтение «%1». Печать сохранена: её "
+                               "можно продолжить, когда права вернутся.")
+                        .arg(name);
+                default:
+                    return QString::fromUtf8(
+                               "Файл «%1» сейчас недоступен: диск или носитель, на "
+                               "котором он лежит, не подключён. Печать сохранена: "
+                               "её можно продолжить, когда он вернётся.")
+                        .arg(name);
+            }
+        case session::Failure::Locked:
+            return QString::fromUtf8("«%1» уже печатается в другом окне или программе.").arg(name);
+        case session::Failure::JobOut:
+            return QString::fromUtf8(
+                       "Задание прошлой печати «%1» ещё на сервере печати и может "
+                       "напечататься. Дождитесь его конца или отмените его.")
+                .arg(name);
+        case session::Failure::JobUnknown:
+            return QString::fromUtf8(
+                "Сервер печати больше не знает отправленного задания: оно "
+                "закончилось или было снято, неизвестно что. Если листы "
+                "вышли, переходите к следующему шагу; если нет, отправьте "
+                "снова.");
         case session::Failure::NoSession:
             return QString::fromUtf8("Для «%1» нет начатой печати.").arg(name);
         case session::Failure::StateFolder:

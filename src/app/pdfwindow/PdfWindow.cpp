@@ -151,8 +151,15 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
     m_offered = true;
     if (m_print->backsPending()) return false;
     std::optional<session::State> pending;
-    for (const session::State& state : m_print->store().Saved())
-        if (state.step != session::Step::Fronts && state.step != session::Step::Done) {
+    std::vector<std::string> setAside;
+    const std::vector<session::State> saved = m_print->store().Saved(&setAside);
+    // A saved print that cannot be read is set aside, and said here, once.
+    for (const std::string& path : setAside)
+        showProblem(QString::fromUtf8("Сохранённую печать не удалось прочитать; её файл отложен "
+                                      "как «%1».")
+                        .arg(QString::fromStdString(path)));
+    for (const session::State& state : saved)
+        if (state.Pending()) {
             pending = state;
             break;
         }
@@ -181,7 +188,8 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
     if (question.clickedButton() == drop) {
         try {
             m_print->store().Forget(pending->document);
-        } catch (const session::Error&) {
+        } catch (const session::Error& error) {
+            showProblem(SessionFailureText(error));
         }
         return false;
     }

@@ -36,17 +36,24 @@ PrintOutcome ListPrinters(std::vector<printing::Printer>& printers,
         [&] { printers = printing::Connection::Open({}, PrintServerTimeout, prompt).Printers(); });
 }
 
-PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
-                            const std::function<void(const printing::JobStatus&)>& onStatus,
-                            const printing::PasswordPrompt& prompt) {
+PrintOutcome PrintAndFollow(
+    const RunRequest& given, std::stop_token stop,
+    const std::function<void(const printing::JobStatus&)>& onStatus,
+    const printing::PasswordPrompt& prompt,
+    const std::function<void(std::shared_ptr<session::PrintFlow>)>& onBegun) {
     return Guarded([&] {
+        RunRequest request = given;
+        if (request.begin) {
+            request.flow = request.begin();
+            if (onBegun) onBegun(request.flow);
+        }
         const auto stopped = [&] {
             return printing::Error(printing::Failure::WaitStopped, "nothing was sent");
         };
         if (stop.stop_requested()) throw stopped();
         const std::string title =
             request.title + (request.run == runfiles::Run::Front ? " — лицевые" : " — обороты");
-        if (request.session) {
+        if (request.flow) {
             printing::Connection connection =
                 printing::Connection::Open({}, PrintServerTimeout, prompt);
             session::RunControl control;
@@ -59,11 +66,11 @@ PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
                 if (!stop.stop_requested()) return;
                 try {
                     connection.Cancel(job);
-                    request.session->Failed();
+                    request.flow->SendAgain();
                 } catch (...) {
                 }
             };
-            session::PrintNextRun(*request.session, connection, control);
+            request.flow->RunNext(connection, control);
             return;
         }
         const runfiles::Document document = runfiles::OpenTestBooklet(request.options.perSide);

@@ -21,9 +21,11 @@
 inline constexpr std::chrono::seconds PrintServerTimeout{2};
 
 struct RunRequest {
-    // The booklet print the run belongs to, which knows the document, its sheets, the printer and
-    // how far the print got; none for the test booklet, made afresh each time.
-    std::shared_ptr<session::PrintSession> session;
+    // The booklet print the run belongs to, which knows the document, its sheets, the printer,
+    // how far the print got and what comes next; none for the test booklet, made afresh each time.
+    std::shared_ptr<session::PrintFlow> flow;
+    // A print not begun yet: begins it on the worker (its options checked, its lock taken).
+    std::function<std::shared_ptr<session::PrintFlow>()> begin;
     runfiles::Options options;  // the test booklet's
     runfiles::Run run = runfiles::Run::Front;
     int sheet = 0;        // 0: the whole run; 1..S: that sheet's side only
@@ -51,9 +53,12 @@ PrintOutcome ListPrinters(std::vector<printing::Printer>& printers,
 // stopped is cancelled, so that it cannot come out later when nobody expects it. A stop requested
 // before the job is sent sends nothing (a job that reached the server meanwhile is cancelled);
 // once the job is followed, the outcome is WaitStopped and the job goes on.
-PrintOutcome PrintAndFollow(const RunRequest& request, std::stop_token stop,
-                            const std::function<void(const printing::JobStatus&)>& onStatus,
-                            const printing::PasswordPrompt& prompt = {});
+// A request to begin a print begins it first and hands the flow to `onBegun`.
+PrintOutcome PrintAndFollow(
+    const RunRequest& request, std::stop_token stop,
+    const std::function<void(const printing::JobStatus&)>& onStatus,
+    const printing::PasswordPrompt& prompt = {},
+    const std::function<void(std::shared_ptr<session::PrintFlow>)>& onBegun = {});
 
 // Asks the server to cancel `job`; the outcome says whether it did, or why not.
 PrintOutcome CancelJob(int job, const printing::PasswordPrompt& prompt = {});

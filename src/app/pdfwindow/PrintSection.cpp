@@ -2,7 +2,6 @@
 #include "PrintSection.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -18,17 +17,16 @@
 #include "FailureText.h"
 #include "OpenedPdf.h"
 #include "PasswordQuestion.h"
+#include "PrintMessages.h"
 #include "PrintTexts.h"
+#include "PrinterChooser.h"
 #include "StackPicture.h"
 #include "TestBookletGuide.h"
 
 namespace {
 
-const char* PrinterKey = "printing/printer";
 const char* ReverseKey = "printing/reverseBacks";
 const char* TurnKey = "printing/turnBacks";
-// Where a printer's entry keeps whether it prints both sides.
-constexpr int TwoSidedRole = Qt::UserRole + 1;
 
 QString RunLabel(const RunRequest& request) { return ::RunLabel(request.run, request.sheet); }
 
@@ -40,51 +38,14 @@ QString Agreed(const RunRequest& request, const char* many, const char* feminine
 // The test booklet is two sheets whatever the pages per side.
 constexpr int TestBookletSheets = 2;
 
-QString PutBackInstruction(const QString& document, int sheets) {
-    return QString::fromUtf8(
-               "Когда выйдут все листы «%1» (%2), положите стопку обратно в лоток как есть, не "
-               "переворачивая, затем нажмите «Печатать обороты».")
-        .arg(document, SheetCount(sheets));
-}
-
 // The program's state folder, where a print in progress is kept for the next start.
 std::string StateFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation).toStdString();
 }
 
-bool Sent(session::Step step) {
-    return step == session::Step::FrontsSent || step == session::Step::BacksSent;
-}
-
 QSizePolicy retained(QSizePolicy policy) {
     policy.setRetainSizeWhenHidden(true);
     return policy;
-}
-
-// The messages of the print, one under the other, in a room that scrolls when they are long.
-QScrollArea* MessageRoom(std::initializer_list<QWidget*> messages) {
-    auto* inside = new QWidget;
-    auto* column = new QVBoxLayout(inside);
-    column->setContentsMargins(0, 0, 0, 0);
-    // Words wrap at the room's width, never wider.
-    for (QWidget* message : messages) {
-        message->setMinimumWidth(1);
-        column->addWidget(message);
-    }
-    column->addStretch();
-    auto* room = new QScrollArea;
-    room->setObjectName(QStringLiteral("printMessages"));
-    room->setFrameShape(QFrame::NoFrame);
-    room->setWidgetResizable(true);
-    room->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    room->setWidget(inside);
-    inside->setBackgroundRole(QPalette::Window);
-    room->viewport()->setBackgroundRole(QPalette::Window);
-    // Room for the instruction with its picture, or a few lines of a failure.
-    room->setMinimumHeight(room->fontMetrics().lineSpacing() * 9);
-    room->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    room->setFocusPolicy(Qt::NoFocus);  // words to read, nothing to do
-    return room;
 }
 
 QPushButton* Button(const char* text, const char* name) {
@@ -97,10 +58,7 @@ QPushButton* Button(const char* text, const char* name) {
 
 PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     : QWidget(parent), m_pdf(pdf), m_store(StateFolder()) {
-    m_printer = new QComboBox;
-    m_printer->setObjectName(QStringLiteral("printer"));
-    m_printer->setMinimumContentsLength(20);
-    m_refresh = Button("О&бновить", "refreshPrinters");
+    m_printers = new PrinterChooser;
     m_reverse = new QCheckBox(QString::fromUtf8("&Обороты в обратном порядке"));
     m_reverse->setObjectName(QStringLiteral("reverseBacks"));
     m_turn = new QCheckBox(QString::fromUtf8("Обороты по&вёрнуты на 180°"));
@@ -153,13 +111,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_cancel->setSizePolicy(retained(m_cancel->sizePolicy()));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    auto* printerRow = new QHBoxLayout;
-    auto* printerLabel = new QLabel(QString::fromUtf8("&Принтер:"));
-    printerLabel->setBuddy(m_printer);
-    printerRow->addWidget(printerLabel);
-    printerRow->addWidget(m_printer, 1);
-    printerRow->addWidget(m_refresh);
-    grid->addLayout(printerRow, 0, 0, 1, 2);
+    grid->addWidget(m_printers, 0, 0, 1, 2);
     grid->addWidget(m_reverse, 1, 0, 1, 2);
     grid->addWidget(m_turn, 2, 0, 1, 2);
     grid->addWidget(m_fronts, 3, 0);
@@ -184,10 +136,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_turn->setChecked(settings.value(QString::fromLatin1(TurnKey), false).toBool());
     m_pdf.setPaper({m_reverse->isChecked(), m_turn->isChecked()});
 
-    connect(m_refresh, &QPushButton::clicked, this, &PrintSection::listPrinters);
-    connect(m_printer, &QComboBox::activated, this, &PrintSection::printerChosen);
-    connect(m_printer, &QComboBox::currentIndexChanged, this,
-            [this] { emit printerTwoSided(m_printer->currentData(TwoSidedRole).toBool()); });
+    connect(m_printers, &PrinterChooser::chosen, this, &PrintSection::printerChosen);
+    connect(m_printers, &PrinterChooser::twoSided, this, &PrintSection::printerTwoSided);
+    connect(m_printers, &PrinterChooser::listed, this, &PrintSection::showPrinters);
     connect(m_reverse, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_turn, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_fronts, &QPushButton::clicked, this, &PrintSection::printFronts);
@@ -211,7 +162,7 @@ PrintSection::~PrintSection() = default;
 
 void PrintSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!m_listed) listPrinters();
+    if (!m_printers->asked()) listPrinters();
 }
 
 void PrintSection::showTestBookletGuide() {
@@ -235,41 +186,18 @@ void PrintSection::rememberPaper() {
 }
 
 void PrintSection::listPrinters() {
-    if (m_listing) return;
-    m_listed = true;
-    m_listing = true;
+    if (m_printers->listing()) return;
     m_status->setText(QString::fromUtf8("Ищутся принтеры…"));
+    // A print waiting for its backs keeps its printer chosen.
+    m_printers->setPreferred(backsPending() ? m_print->state().printer : std::string());
+    m_printers->list();
     refresh();
-    m_lister.start([this](const WorkerLink& link) {
-        std::vector<printing::Printer> printers;
-        const PrintOutcome outcome = ListPrinters(printers, AskInDialog(this, link));
-        link.post([this, printers, outcome] { showPrinters(printers, outcome); });
-    });
 }
 
-void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
-                                const PrintOutcome& outcome) {
-    m_listing = false;
-    const QString remembered = QSettings().value(QString::fromLatin1(PrinterKey)).toString();
-    m_printer->clear();
-    for (const printing::Printer& printer : printers) {
-        const QString name = QString::fromStdString(printer.name);
-        QString shown =
-            printer.description.empty() ? name : QString::fromStdString(printer.description);
-        if (printer.isDefault) shown += QString::fromUtf8(" (по умолчанию)");
-        m_printer->addItem(shown, name);
-        m_printer->setItemData(m_printer->count() - 1, name, Qt::ToolTipRole);
-        m_printer->setItemData(m_printer->count() - 1, printer.twoSided, TwoSidedRole);
-    }
-    const QString wanted =
-        backsPending() ? QString::fromStdString(m_print->state().printer) : remembered;
-    const int index = m_printer->findData(wanted);
-    m_printer->setCurrentIndex(index >= 0 ? index : 0);
-    // Said again: the entry was chosen before it knew whether its printer prints both sides.
-    emit printerTwoSided(m_printer->currentData(TwoSidedRole).toBool());
+void PrintSection::showPrinters(const PrintOutcome& outcome, int count) {
     if (!outcome.ok())
         m_status->setText(PrintFailureText(outcome));
-    else if (printers.empty())
+    else if (count == 0)
         m_status->setText(QString::fromUtf8("На сервере печати нет ни одного принтера."));
     else if (!m_busy)
         m_status->clear();
@@ -278,13 +206,12 @@ void PrintSection::showPrinters(const std::vector<printing::Printer>& printers,
 }
 
 void PrintSection::refresh() {
-    const bool idle = !m_busy && m_printer->count() > 0;
+    const bool idle = !m_busy && !m_printers->empty();
     // A stack waits in the tray for its backs: nothing else may go through the printer first,
     // and the sheets' settings stay those of the fronts.
     const bool waiting = m_stage == Stage::AwaitingBacks;
     const int sheets = m_pdf.isOpen() ? m_pdf.stack().sheets : 0;
-    m_printer->setEnabled(!m_busy && !m_listing);
-    m_refresh->setEnabled(!m_busy && !m_listing);
+    m_printers->setLocked(m_busy);
     m_reverse->setEnabled(!m_busy && !waiting);
     m_turn->setEnabled(!m_busy && !waiting);
     m_fronts->setEnabled(idle && !backsPending() && m_pdf.isOpen());
@@ -303,11 +230,7 @@ void PrintSection::refresh() {
     m_cancel->setEnabled(m_busy && m_job > 0 && !m_cancelling);
 }
 
-bool PrintSection::backsPending() const {
-    if (!m_print) return false;
-    const session::Step step = m_print->state().step;
-    return step != session::Step::Fronts && step != session::Step::Done;
-}
+bool PrintSection::backsPending() const { return m_print && m_print->state().Pending(); }
 
 QString PrintSection::pendingPrint() const {
     if (!m_print) return {};
@@ -336,11 +259,13 @@ bool PrintSection::mayQuit() {
 void PrintSection::dropBacks() {
     if (m_busy || !m_print) return;
     try {
-        m_store.Forget(m_print->state().document);
+        m_print->Drop();
     } catch (const session::Error& error) {
         m_status->setText(SessionFailureText(error));
     }
+    // Every hold on the flow goes, and with the last its lock on the document.
     m_print.reset();
+    m_running.flow.reset();
     m_failed.reset();
     m_stage = Stage::Idle;
     m_instruction->hide();
@@ -348,19 +273,18 @@ void PrintSection::dropBacks() {
     refresh();
 }
 
-void PrintSection::resume(std::shared_ptr<session::PrintSession> print) {
+void PrintSection::resume(std::shared_ptr<session::PrintFlow> print) {
     if (m_busy || !print) return;
     m_print = std::move(print);
     const session::State state = m_print->state();
-    const int index = m_printer->findData(QString::fromStdString(state.printer));
-    if (index >= 0) m_printer->setCurrentIndex(index);
+    m_printers->choose(state.printer);
     m_running = {};
-    m_running.session = m_print;
+    m_running.flow = m_print;
     m_running.run = state.NextRun();
     m_running.sheet = state.sheet;
     m_running.title = state.DocumentName();
     m_running.sheets = state.sheets;
-    if (Sent(state.step)) {
+    if (state.RunSent()) {
         // The server has the run already: follow it, never send it twice.
         m_stage = state.NextRun() == runfiles::Run::Back ? Stage::Backs : Stage::Fronts;
         start(m_running);
@@ -376,9 +300,8 @@ void PrintSection::resume(std::shared_ptr<session::PrintSession> print) {
 }
 
 void PrintSection::printerChosen() {
-    QSettings().setValue(QString::fromLatin1(PrinterKey), m_printer->currentData());
     if (!backsPending() || m_busy) return;
-    const std::string chosen = m_printer->currentData().toString().toStdString();
+    const std::string chosen = m_printers->current();
     const std::string before = m_print->state().printer;
     if (chosen == before) return;
     try {
@@ -408,12 +331,12 @@ void PrintSection::noteSettingsOfThePrint() {
         m_note->hide();
         return;
     }
-    m_note->setText(QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: %2 "
-                                      "на стороне листа, с тем же путём бумаги, теми же "
-                                      "тетрадями, экземплярами и бумагой. Новые настройки "
-                                      "подействуют на следующую печать.")
-                        .arg(QString::fromStdString(state.DocumentName()),
-                             PagesEach(state.perSide)));
+    m_note->setText(
+        QString::fromUtf8("Обороты «%1» печатаются так же, как лицевые: %2 "
+                          "на стороне листа, с тем же путём бумаги, теми же "
+                          "тетрадями, экземплярами и бумагой. Новые настройки "
+                          "подействуют на следующую печать.")
+            .arg(QString::fromStdString(state.DocumentName()), PagesEach(state.perSide)));
     m_note->show();
 }
 
@@ -453,26 +376,21 @@ void PrintSection::printTestBooklet() {
 void PrintSection::reprintSheet(int sheet) { startPrint(sheet); }
 
 void PrintSection::startPrint(int sheet) {
-    if (!m_pdf.isOpen() || m_busy || backsPending() || m_printer->count() == 0) return;
-    std::shared_ptr<session::PrintSession> print;
+    if (!m_pdf.isOpen() || m_busy || backsPending() || m_printers->empty()) return;
     // Both sides at once only where the printer prints them; the manual way everywhere else.
-    const bool twoSided =
-        m_pdf.stackChoice().twoSided && m_printer->currentData(TwoSidedRole).toBool();
-    try {
-        print = session::PrintSession::Begin(
-            m_pdf.snapshot(), m_pdf.options(runfiles::Output::Sheets), twoSided,
-            m_printer->currentData().toString().toStdString(), m_store, sheet);
-    } catch (const runfiles::Error& error) {
-        m_status->setText(FailureText(error));
-        return;
-    }
-    m_print = print;
+    const bool twoSided = m_pdf.stackChoice().twoSided && m_printers->currentTwoSided();
     RunRequest request;
-    request.session = print;
-    request.run = print->state().NextRun();
+    // The print begins on the worker: with a creep it makes a sheet first to check it, which
+    // takes a while for a large document.
+    request.begin = [snapshot = m_pdf.snapshot(), options = m_pdf.options(runfiles::Output::Sheets),
+                     twoSided, printer = m_printers->current(), store = m_store, sheet] {
+        return session::PrintFlow::Begin(snapshot, options, twoSided, printer, store, sheet);
+    };
+    request.run = twoSided ? runfiles::Run::Duplex : runfiles::Run::Front;
     request.sheet = sheet;
-    request.title = print->state().DocumentName();
-    request.sheets = print->state().sheets;
+    request.title =
+        QFileInfo(QString::fromStdString(m_pdf.snapshot().Path())).fileName().toStdString();
+    request.sheets = sheet == 0 ? m_pdf.stack().sheets : 1;
     m_stage = Stage::Fronts;
     start(request);
 }
@@ -488,17 +406,19 @@ void PrintSection::printBacks() {
 void PrintSection::sendAgain() {
     if (!m_failed) return;
     const RunRequest request = *m_failed;
+    // A job the server forgot and the user sends again: the flow takes it as not printed.
+    if (request.flow && m_jobUnknown) request.flow->SendAgain();
     m_stage = request.run == runfiles::Run::Back ? Stage::Backs : Stage::Fronts;
     start(request);
 }
 
 void PrintSection::start(const RunRequest& given) {
-    if (m_busy || m_printer->count() == 0) return;
+    if (m_busy || m_printers->empty()) return;
     RunRequest request = given;
-    request.printer = m_printer->currentData().toString().toStdString();
-    if (request.session) request.printer = request.session->state().printer;
+    request.printer = m_printers->current();
+    if (request.flow) request.printer = request.flow->state().printer;
     const bool again = m_failed && m_failed->run == request.run &&
-                       m_failed->sheet == request.sheet && m_failed->session == request.session;
+                       m_failed->sheet == request.sheet && m_failed->flow == request.flow;
     m_attempt = again ? m_attempt + 1 : 1;
     m_running = request;
     m_failed.reset();
@@ -518,7 +438,14 @@ void PrintSection::start(const RunRequest& given) {
             [this, &link](const printing::JobStatus& status) {
                 link.post([this, status] { showState(status); });
             },
-            AskInDialog(this, link));
+            AskInDialog(this, link),
+            [this, &link](std::shared_ptr<session::PrintFlow> flow) {
+                link.post([this, flow] {
+                    m_print = flow;
+                    m_running.flow = flow;
+                    m_running.begin = {};
+                });
+            });
         link.post([this, outcome] { ended(outcome); });
     });
 }
@@ -565,42 +492,51 @@ void PrintSection::ended(const PrintOutcome& outcome) {
     m_busy = false;
     m_cancelling = false;
     const QString label = RunLabel(m_running);
-    const QString notPrinted =
-        Agreed(m_running, "не напечатаны", "не напечатана", "не напечатан");
+    const QString notPrinted = Agreed(m_running, "не напечатаны", "не напечатана", "не напечатан");
     const QString handed = Agreed(m_running, "переданы", "передана", "передан");
     const bool cancelledByUs = m_cancelledJob != 0 && outcome.printError &&
                                outcome.printError->failure() == printing::Failure::Cancelled;
-    // Where the print stands now, as its session says; the test booklet has none.
-    const std::optional<session::Step> step =
-        m_running.session ? std::optional(m_running.session->state().step) : std::nullopt;
+    // Where the print stands now is the flow's word; the test booklet has none.
+    const std::optional<session::State> state =
+        m_running.flow ? std::optional(m_running.flow->state()) : std::nullopt;
+    const bool over = state && !state->Pending() && state->step != session::Step::Fronts;
     if (outcome.sessionError && outcome.sessionError->failure() == session::Failure::Changed) {
-        // Backs of another file would waste the stack: the print is over.
-        m_running.session.reset();
-        dropBacks();
+        // The flow ended the print: backs of another file would waste the stack.
+        m_running.flow.reset();
+        m_print.reset();
+        m_failed.reset();
+        m_stage = Stage::Idle;
+        m_instruction->hide();
         m_status->setText(QString::fromUtf8("%1 %2. %3")
                               .arg(label, notPrinted, SessionFailureText(*outcome.sessionError)));
     } else if (!outcome.ok()) {
-        m_failed = m_running;
-        // The fronts go again from the start; failed backs wait for the backs again; a run the
-        // server may still have is followed again.
-        if (step && Sent(*step)) {
-            m_stage = Stage::Idle;  // sending again follows the run the server has
-        } else if (m_running.run != runfiles::Run::Back) {
-            m_stage = Stage::Idle;
-            m_print.reset();  // nothing was printed: nothing to resume
-        } else {
+        // A print refused as it began (its options, another print of the document) has nothing
+        // to send again until something changes.
+        const bool refused = m_running.begin && (outcome.fileError || outcome.sessionError);
+        if (!refused) m_failed = m_running;
+        m_jobUnknown =
+            outcome.sessionError && outcome.sessionError->failure() == session::Failure::JobUnknown;
+        // The flow says what the failure left: the fronts to send again (nothing to resume), the
+        // stack waiting for its backs, or a run the server may still have (sending again
+        // follows it).
+        if (state && state->AwaitingBacks()) {
             m_stage = Stage::AwaitingBacks;
+        } else {
+            m_stage = Stage::Idle;
+            if (state && !state->Pending()) m_print.reset();
         }
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
         const QString attempt =
             m_attempt > 1 ? QString::fromUtf8(" (попытка %1)").arg(m_attempt) : QString();
-        m_status->setText(cancelledByUs ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
-                                              .arg(label)
-                                              .arg(m_cancelledJob)
-                                        : QString::fromUtf8("%1 %2%3. %4")
-                                              .arg(label, notPrinted, attempt,
-                                                   PrintFailureText(outcome)));
-    } else if (m_running.run == runfiles::Run::Front) {
+        m_status->setText(cancelledByUs
+                              ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
+                                    .arg(label)
+                                    .arg(m_cancelledJob)
+                              : QString::fromUtf8("%1 %2%3. %4")
+                                    .arg(label, notPrinted, attempt, PrintFailureText(outcome)));
+    } else if ((state && state->AwaitingBacks()) ||
+               (!m_running.flow && m_running.run == runfiles::Run::Front)) {
+        // The fronts are out (the test booklet's too): the stack goes back for the backs.
         m_stage = Stage::AwaitingBacks;
         m_instructionText->setText(
             PutBackInstruction(QString::fromStdString(m_running.title), m_running.sheets));
@@ -611,12 +547,20 @@ void PrintSection::ended(const PrintOutcome& outcome) {
                 .arg(label, handed));
     } else {
         m_stage = Stage::Idle;
-        m_print.reset();
-        if (!m_running.session) showTestBookletGuide();  // the test booklet is out: read it
+        if (over || !m_running.flow) m_print.reset();
+        if (!m_running.flow) showTestBookletGuide();  // the test booklet is out: read it
         m_status->setText(QString::fromUtf8("%1 %2 принтеру; печать закончится, когда выйдет "
                                             "последний лист.")
                               .arg(label, handed));
     }
+    // The run went out all the same; only a restart could not carry the print on.
+    if (m_running.flow && !m_running.flow->Unkept().empty())
+        m_status->setText(
+            m_status->text() + QLatin1Char(' ') +
+            SessionFailureText(session::Error(session::Failure::StateFolder, m_store.Folder(),
+                                              m_running.flow->Unkept())));
+    // A print that is over lets go of its document's lock.
+    if (!m_print) m_running.flow.reset();
     noteSettingsOfThePrint();
     refresh();
     emit runEnded(outcome.ok());

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Printing straight to a printer with manual duplex: the fronts, then the stack put back into the
-// tray unturned, then the backs; the test booklet the same way; one spoiled sheet again; the job
-// cancelled. Listing the printers, sending and following a job and cancelling it run on worker
-// threads whose results come back queued to the window's thread; closing the window asks them to
-// stop and waits for none of them. The printer and the paper path are remembered for the next
-// time.
+// Printing straight to a printer with manual duplex, as the view of a session::PrintFlow, which
+// owns the steps: the fronts, then the stack put back into the tray unturned, then the backs; the
+// test booklet the same way; one spoiled sheet again; the job cancelled. This section shows where
+// the flow stands and asks the user's questions; the printer row is a PrinterChooser and the
+// messages' room and words are PrintMessages'. Beginning a print, sending and following a job
+// and cancelling it run on worker threads whose results come back queued to the window's thread;
+// closing the window asks them to stop and waits for none of them. The paper path is remembered
+// for the next time.
 #include <QWidget>
 #include <optional>
 
@@ -13,8 +15,8 @@
 #include "Worker.h"
 
 class OpenedPdf;
+class PrinterChooser;
 class QCheckBox;
-class QComboBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
@@ -41,7 +43,7 @@ public:
     void cancelJob();
     // A job is being sent or followed.
     bool busy() const { return m_busy; }
-    // The fronts are out or on their way, and their backs still to print.
+    // A print was sent and is not over (session::State::Pending).
     bool backsPending() const;
     // "report.pdf" (5 листов) on «alpha»: the print whose backs are pending, for a question.
     QString pendingPrint() const;
@@ -52,7 +54,7 @@ public:
     void dropBacks();
     // Carries on with a print saved before: its backs wait for the button, a run the server
     // still has is followed again.
-    void resume(std::shared_ptr<session::PrintSession> print);
+    void resume(std::shared_ptr<session::PrintFlow> print);
     // Where the prints in progress are kept.
     const session::Store& store() const { return m_store; }
 
@@ -73,7 +75,7 @@ private:
     void printerChosen();
     void noteSettingsOfThePrint();
     void startPrint(int sheet);
-    void showPrinters(const std::vector<printing::Printer>& printers, const PrintOutcome& outcome);
+    void showPrinters(const PrintOutcome& outcome, int count);
 
     void start(const RunRequest& request);
     void showState(const printing::JobStatus& status);
@@ -84,8 +86,7 @@ private:
     void showTestBookletGuide();
 
     OpenedPdf& m_pdf;
-    QComboBox* m_printer;
-    QPushButton* m_refresh;
+    PrinterChooser* m_printers;
     QCheckBox* m_reverse;
     QCheckBox* m_turn;
     QPushButton* m_fronts;
@@ -102,18 +103,17 @@ private:
     TestBookletGuide* m_guide = nullptr;  // made when a test booklet is first out
     Stage m_stage = Stage::Idle;
     bool m_busy = false;
-    bool m_listing = false;
-    bool m_listed = false;
     int m_job = 0;              // the job followed now, once the server has given its id
     int m_cancelledJob = 0;     // the job the server said it cancelled
     bool m_cancelling = false;  // a cancel is on its way to the server
     int m_attempt = 0;          // how often the same run was sent in a row
+    bool m_jobUnknown = false;  // the run failed as a job the server no longer knows
     session::Store m_store;
-    // The booklet print whose fronts were sent, until its backs are done or dropped.
-    std::shared_ptr<session::PrintSession> m_print;
+    // The booklet print whose fronts were sent, until its backs are done or dropped; it owns the
+    // steps, this section shows them.
+    std::shared_ptr<session::PrintFlow> m_print;
     RunRequest m_running;
     std::optional<RunRequest> m_failed;
-    Worker m_lister{this};
     Worker m_follower{this};
     Worker m_canceller{this};
 };

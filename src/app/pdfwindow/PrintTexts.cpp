@@ -23,6 +23,7 @@ const char* Sentence(printing::Failure failure) {
         case Failure::Aborted: return "Система печати не смогла напечатать задание.";
         case Failure::TimedOut: return "Задание не закончилось за отведённое время.";
         case Failure::WaitStopped: return "Слежение за заданием прекращено.";
+        case Failure::NoSuchJob: return "Сервер печати больше не знает этого задания.";
     }
     return "Печать не удалась.";
 }

@@ -26,7 +26,7 @@ ReadDocument ReadDocument::Take(const QString& path) {
 ResumedPrint ResumedPrint::Take(const session::State& state, const session::Store& store) {
     ResumedPrint resumed;
     try {
-        resumed.print = session::PrintSession::Resume(state, store);
+        resumed.print = session::PrintFlow::Resume(state, store);
         resumed.read.snapshot = resumed.print->snapshot();
         resumed.read.document = resumed.read.snapshot->Open();
         return resumed;
@@ -38,10 +38,6 @@ ResumedPrint ResumedPrint::Take(const session::State& state, const session::Stor
         resumed.failure = QString::fromUtf8("Печать не удалось продолжить.");
     }
     resumed.print.reset();
-    try {
-        store.Forget(state.document);
-    } catch (...) {
-    }
     resumed.read = ReadDocument::Take(QString::fromStdString(state.document));
     return resumed;
 }

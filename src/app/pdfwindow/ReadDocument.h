@@ -18,11 +18,12 @@ struct ReadDocument {
     static ReadDocument Take(const QString& path);
 };
 
-// A print left with its backs pending, taken up again: its document read again and checked to be
-// the one of the fronts. When it is not, `print` is empty, the print is forgotten and `failure`
-// says why; the document is shown all the same if it can be read.
+// A print left pending, taken up again: its document read again and checked to be the one of the
+// fronts. When it cannot be, `print` is empty and `failure` says why (a changed file ends the
+// print, one out of reach keeps it for later); the document is shown all the same if it can be
+// read.
 struct ResumedPrint {
-    std::shared_ptr<session::PrintSession> print;
+    std::shared_ptr<session::PrintFlow> print;
     ReadDocument read;
     QString failure;
 

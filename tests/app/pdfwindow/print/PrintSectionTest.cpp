@@ -832,6 +832,9 @@ TEST_F(WindowPrinting, APrintResumedAtStartShowsItsOwnStack) {
     ChoosePrinter("alpha");
     Child<QSpinBox>("copies")->setValue(2);
     Child<QDoubleSpinBox>("creep")->setValue(0.2);
+    Child<QSpinBox>("signature")->setValue(1);
+    auto* paper = Child<QComboBox>("sheetPaper");
+    paper->setCurrentIndex(paper->findData(static_cast<int>(runfiles::Paper::A3)));
     ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
     AnswerNextQuestion("Выйти");
     ASSERT_TRUE(window->MayQuit());
@@ -843,6 +846,9 @@ TEST_F(WindowPrinting, APrintResumedAtStartShowsItsOwnStack) {
     ASSERT_TRUE(opened.wait(20000));
     EXPECT_EQ(Child<QSpinBox>("copies")->value(), 2);
     EXPECT_DOUBLE_EQ(Child<QDoubleSpinBox>("creep")->value(), 0.2);
+    EXPECT_EQ(Child<QSpinBox>("signature")->value(), 1);
+    EXPECT_EQ(Child<QComboBox>("sheetPaper")->currentData().toInt(),
+              static_cast<int>(runfiles::Paper::A3));
     EXPECT_EQ(window->pdf().stack().sheets, 4);
     EXPECT_FALSE(Child("printNote")->isVisible()) << Shown("printNote").toStdString();
     ASSERT_TRUE(RunAndWait("printBacks")) << Shown("printStatus").toStdString();

@@ -7,5 +7,7 @@ namespace session {
 
 inline constexpr char SessionFilePrefix[] = "print-";
 inline constexpr char SessionFileSuffix[] = ".session";
+// Added to a saved print's file that cannot be read, setting it aside.
+inline constexpr char SetAsideSuffix[] = ".unreadable";
 
 }  // namespace session

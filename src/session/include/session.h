@@ -23,22 +23,29 @@
 namespace session {
 
 enum class Failure {
-    Changed,      // the file is not the one the fronts were made of (other bytes, or gone)
+    Changed,      // the file holds other bytes than the fronts were made of
+    Unreachable,  // the file cannot be read now (gone, no permission, medium away): kept for later
     NoSession,    // nothing is pending for that document
     StateFolder,  // the state folder or a session's file cannot be written
+    Locked,       // another program (or window) is printing the document now
+    JobOut,       // a job of an earlier print of the document was sent and may still print
+    JobUnknown,   // the server no longer knows the job sent: finished or removed, not known which
 };
 
 class Error : public std::runtime_error {
 public:
     // what() is "PATH: reason", in English, for the command line.
-    Error(Failure failure, std::string path, const std::string& reason);
+    Error(Failure failure, std::string path, const std::string& reason, int systemError = 0);
     Failure failure() const { return FFailure; }
+    // The errno behind an Unreachable or StateFolder failure, else 0.
+    int systemError() const { return FSystemError; }
     const std::string& path() const { return FPath; }
     // what() without the path: "the file has changed since the fronts".
     const std::string& reason() const { return FReason; }
 
 private:
     Failure FFailure;
+    int FSystemError = 0;
     std::string FPath;
     std::string FReason;
 };
@@ -60,7 +67,12 @@ public:
     // runfiles::Error.
     runfiles::Document Open() const;
 
-    // Throws Error(Changed) unless the file at Path() holds these bytes still.
+    // The file at `path` read again, known by the bytes it had: Error(Unreachable) when it cannot
+    // be read now, Error(Changed) when it holds other bytes.
+    static Snapshot Again(const std::string& path, std::uint64_t size, const std::string& digest);
+
+    // Throws Error(Changed) unless the file at Path() holds these bytes still, Error(Unreachable)
+    // when it cannot be read.
     void CheckUnchanged() const;
 
 private:
@@ -70,6 +82,10 @@ private:
     std::string FDigest;
     int FPageCount = 0;
 };
+
+// The most sheets one print takes, every copy's: a stack beyond it is refused when a print
+// begins and when a saved one is read, as its runs would take gigabytes.
+inline constexpr int MaxStackSheets = 100'000;
 
 // How far a print got. A step is saved once it is true: "FrontsSent" once the server took the
 // job, "Backs" once it completed.
@@ -105,12 +121,17 @@ struct State {
 
     // The first (or only) run is next or out.
     bool FirstRun() const { return step == Step::Fronts || step == Step::FrontsSent; }
+    // A run's job is with the server: it is followed, never sent again.
+    bool RunSent() const { return step == Step::FrontsSent || step == Step::BacksSent; }
+    // The fronts are out and the stack waits in the tray for the backs to be sent.
+    bool AwaitingBacks() const { return step == Step::Backs; }
+    // Something was sent and the print is not over: it is kept, to be carried on after a
+    // restart, and no other print of the document or through the tray may start.
+    bool Pending() const { return step != Step::Fronts && step != Step::Done; }
     runfiles::Run NextRun() const {
         if (!FirstRun()) return runfiles::Run::Back;
         return duplex ? runfiles::Run::Duplex : runfiles::Run::Front;
     }
-    // The fronts are out (or on their way) and the backs are not: a stack waits in a tray.
-    bool BacksPending() const { return step == Step::Backs || step == Step::BacksSent; }
     // The document's file name, for messages: "report.pdf".
     std::string DocumentName() const;
     // The run options the sheets are made with.
@@ -124,13 +145,18 @@ public:
     explicit Store(std::string folder) : FFolder(std::move(folder)) {}
     const std::string& Folder() const { return FFolder; }
 
-    // Every saved session, the latest step first. A file that cannot be read is passed over.
-    std::vector<State> Saved() const;
-    // The saved session of the document at `path` (made absolute as Snapshot does), if any.
+    // Every saved session, the latest step first. A file that cannot be read is passed over: a
+    // newer version's is left as it is, a damaged one set aside (renamed with SetAsideSuffix,
+    // its new path added to `setAside`), so that it is said once and never lost.
+    std::vector<State> Saved(std::vector<std::string>* setAside = nullptr) const;
+    // The saved session of the document at `path`, if any: saved under that path made absolute
+    // as Snapshot does, or as it is, or under another path to the same file.
     std::optional<State> Find(const std::string& path) const;
-    // Makes the folder if needed. Throws Error(StateFolder).
+    // Makes the folder if needed, and removes temporary files a killed save left. Throws
+    // Error(StateFolder), also for a document whose file a newer version of the program wrote.
     void Save(const State& state) const;
-    // Removes the document's session, if there is one. Throws Error(StateFolder).
+    // Removes the session saved for `document` (State::document, as it was saved), if there is
+    // one. Throws Error(StateFolder).
     void Forget(const std::string& document) const;
 
 private:
@@ -143,13 +169,15 @@ private:
 std::string DefaultStateFolder();
 
 // One print in progress: its snapshot and its state, saved into the store at each step. Its
-// methods may be called from several threads (the window reads the state while a worker prints).
+// methods may be called from several threads (the window reads the state while a worker prints);
+// a step's file is written outside the lock that guards the state, so that reading the state
+// never waits on the disk.
 class PrintSession {
 public:
     // A new print of the whole stack (sheet 0) or of one sheet, on sheets made with `options`
     // (their output is taken as Sheets); nothing is saved until a job is sent. Throws
     // runfiles::Error(BadOptions) for options the document does not take (a signature longer
-    // than the booklet, ...) or a sheet outside the stack.
+    // than the booklet, a creep the cells cannot take, ...) or a sheet outside the stack.
     static std::shared_ptr<PrintSession> Begin(Snapshot snapshot, const runfiles::Options& options,
                                                bool duplex, std::string printer, Store store,
                                                int sheet = 0);
@@ -157,8 +185,8 @@ public:
     static std::shared_ptr<PrintSession> Begin(Snapshot snapshot, int perSide,
                                                runfiles::PaperPath paper, std::string printer,
                                                Store store, int sheet = 0);
-    // A saved session, its document read again: Error(Changed) if it is not the same file any
-    // more (the session stays saved, for the caller to drop).
+    // A saved session, its document read again: Error(Unreachable) when it cannot be read now,
+    // Error(Changed) if it is not the same file any more (the session stays saved either way).
     static std::shared_ptr<PrintSession> Resume(const State& saved, Store store);
 
     State state() const;
@@ -167,7 +195,7 @@ public:
 
     // The next run's job from the snapshot, once the file is checked unchanged: its sheets, their
     // paper, and for a two-sided print the edge that makes the booklet come out right. Throws
-    // Error(Changed) or runfiles::Error.
+    // Error(Changed), Error(Unreachable) or runfiles::Error.
     printing::Job NextRunJob(std::string title) const;
     std::string NextRunBytes() const { return NextRunJob({}).pdf; }
 
@@ -184,17 +212,21 @@ public:
 
 private:
     PrintSession(Snapshot snapshot, State state, Store store);
-    void SaveLocked();
-    mutable std::mutex FMutex;
+    template <typename Change>
+    void Take(Change change);
+    mutable std::mutex FMutex;  // guards FState and FVersion
+    std::mutex FSaving;         // one save at a time, the latest state last
     Snapshot FSnapshot;
     State FState;
+    std::uint64_t FVersion = 0;
+    std::uint64_t FSavedVersion = 0;
     Store FStore;
 };
 
 // The `sides` of a two-sided job whose sheets need turning over that edge.
 printing::Sides TwoSided(runfiles::DuplexEdge edge);
 
-// How PrintNextRun reports and may be stopped.
+// How PrintFlow::RunNext reports and may be stopped.
 struct RunControl {
     std::string title;  // the job's title
     std::chrono::milliseconds limit = std::chrono::hours(24);
@@ -203,13 +235,69 @@ struct RunControl {
     std::function<void(const printing::JobStatus&)> onStatus;
 };
 
-// Prints the session's next run on its printer and follows it to its end. A run already sent
-// (after a restart) is followed, not sent again. Checks the file first: Error(Changed) and nothing
-// sent. Stops before submitting once `stop` is requested (printing::Error(WaitStopped)). A job
-// that stops or outlives the limit is cancelled (printing::Connection::FollowToEnd) and the run
-// is to be sent again; one still followed when `stop` comes keeps its step, as it may still
-// print. Throws printing::Error, runfiles::Error or Error.
-printing::JobStatus PrintNextRun(PrintSession& session, printing::Connection& connection,
-                                 const RunControl& control);
+class DocumentLock;
+
+// The steps of one booklet print, for every front end: a new print or one carried on after a
+// restart, its next run sent and followed, what each outcome means for the print, and the
+// user's word on a job the server forgot. Holds the document's lock while it lives: one print of
+// a document at a time, whichever program or window prints it.
+class PrintFlow {
+public:
+    // A new print. The options are checked first, before anything saved is touched
+    // (runfiles::Error); then the document's lock is taken (Error(Locked)); then an earlier print
+    // of the document is looked at: one whose job may still print is refused (Error(JobOut)),
+    // one waiting for its backs is dropped (Dropped() says which).
+    static std::shared_ptr<PrintFlow> Begin(Snapshot snapshot, const runfiles::Options& options,
+                                            bool duplex, std::string printer, Store store,
+                                            int sheet = 0);
+    // The print kept for the document at `path`, carried on: Error(NoSession) when none is,
+    // Error(Locked), Error(Unreachable) (kept for later) or Error(Changed) (the print is over:
+    // forgotten).
+    static std::shared_ptr<PrintFlow> Resume(const Store& store, const std::string& path);
+    static std::shared_ptr<PrintFlow> Resume(const State& saved, Store store);
+    ~PrintFlow();
+
+    State state() const { return FSession->state(); }
+    const Snapshot& snapshot() const { return FSession->snapshot(); }
+    const std::shared_ptr<PrintSession>& session() const { return FSession; }
+    // The earlier print Begin dropped, if it dropped one.
+    const std::optional<State>& Dropped() const { return FDropped; }
+    // Why the print could not be kept for a restart, when saving a step failed; empty otherwise.
+    // The print goes on all the same.
+    std::string Unkept() const;
+
+    // Prints the next run on the print's printer and follows it to its end. A run already sent
+    // (after a restart) is followed, never sent again. Checks the file first: Error(Changed) or
+    // Error(Unreachable) and nothing sent. Stops before submitting once `stop` is requested
+    // (printing::Error(WaitStopped)). Once the server took the job it counts as sent, whatever
+    // happens to the state's file. What each end means for the print:
+    // - completed: the next step;
+    // - stopped or timed out and cancelled, cancelled, aborted, refused: to be sent again;
+    // - followed no more (the caller stopped, no server answers, a cancel the server refused):
+    //   the step stays, as the job may still print;
+    // - unknown to the server: Error(JobUnknown), the step stays for the user's word.
+    // Throws printing::Error, runfiles::Error or Error.
+    printing::JobStatus RunNext(printing::Connection& connection, const RunControl& control);
+
+    // The user's word on a job that may or may not have printed (JobUnknown): it came out,
+    // or it is to be sent again.
+    void TakeAsPrinted();
+    void SendAgain();
+    // Another printer for the runs still to come.
+    void SetPrinter(std::string printer);
+    // Forgets the print. Throws Error(StateFolder).
+    void Drop();
+
+private:
+    PrintFlow(std::shared_ptr<PrintSession> session, std::unique_ptr<DocumentLock> lock);
+    template <typename Step>
+    void Keep(Step step);
+    printing::Job NextRunJob(const std::string& title);
+    std::shared_ptr<PrintSession> FSession;
+    std::unique_ptr<DocumentLock> FLock;
+    std::optional<State> FDropped;
+    mutable std::mutex FMutex;
+    std::string FUnkept;
+};
 
 }  // namespace session

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The print section's messages: the room they are shown in, and the words that ask for the stack
+// to be put back.
+#include <QString>
+#include <initializer_list>
+
+class QScrollArea;
+class QWidget;
+
+// The messages of the print, one under the other, in a room that scrolls when they are long.
+QScrollArea* MessageRoom(std::initializer_list<QWidget*> messages);
+
+// What to do with the stack of `sheets` sheets of `document` before its backs.
+QString PutBackInstruction(const QString& document, int sheets);

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "PrinterChooser.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+
+#include "PasswordQuestion.h"
+
+namespace {
+
+const char* PrinterKey = "printing/printer";
+// Where a printer's entry keeps whether it prints both sides.
+constexpr int TwoSidedRole = Qt::UserRole + 1;
+
+}  // namespace
+
+PrinterChooser::PrinterChooser(QWidget* parent) : QWidget(parent) {
+    m_printer = new QComboBox;
+    m_printer->setObjectName(QStringLiteral("printer"));
+    m_printer->setMinimumContentsLength(20);
+    m_refresh = new QPushButton(QString::fromUtf8("О&бновить"));
+    m_refresh->setObjectName(QStringLiteral("refreshPrinters"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QString::fromUtf8("&Принтер:"));
+    label->setBuddy(m_printer);
+    row->addWidget(label);
+    row->addWidget(m_printer, 1);
+    row->addWidget(m_refresh);
+    connect(m_refresh, &QPushButton::clicked, this, &PrinterChooser::list);
+    connect(m_printer, &QComboBox::activated, this, [this] {
+        QSettings().setValue(QString::fromLatin1(PrinterKey), m_printer->currentData());
+        emit chosen();
+    });
+    connect(m_printer, &QComboBox::currentIndexChanged, this,
+            [this] { emit twoSided(currentTwoSided()); });
+}
+
+// The worker is asked to stop in its destructor; nothing it posts arrives afterwards.
+PrinterChooser::~PrinterChooser() = default;
+
+bool PrinterChooser::empty() const { return m_printer->count() == 0; }
+
+std::string PrinterChooser::current() const {
+    return m_printer->currentData().toString().toStdString();
+}
+
+bool PrinterChooser::currentTwoSided() const {
+    return m_printer->currentData(TwoSidedRole).toBool();
+}
+
+void PrinterChooser::choose(const std::string& printer) {
+    const int index = m_printer->findData(QString::fromStdString(printer));
+    if (index >= 0) m_printer->setCurrentIndex(index);
+}
+
+void PrinterChooser::setLocked(bool locked) {
+    m_printer->setEnabled(!locked && !m_listing);
+    m_refresh->setEnabled(!locked && !m_listing);
+}
+
+void PrinterChooser::list() {
+    if (m_listing) return;
+    m_asked = true;
+    m_listing = true;
+    m_printer->setEnabled(false);
+    m_refresh->setEnabled(false);
+    m_lister.start([this](const WorkerLink& link) {
+        std::vector<printing::Printer> printers;
+        const PrintOutcome outcome = ListPrinters(printers, AskInDialog(this, link));
+        link.post([this, printers, outcome] { show(printers, outcome); });
+    });
+}
+
+void PrinterChooser::show(const std::vector<printing::Printer>& printers,
+                          const PrintOutcome& outcome) {
+    m_listing = false;
+    const QString remembered = QSettings().value(QString::fromLatin1(PrinterKey)).toString();
+    m_printer->clear();
+    for (const printing::Printer& printer : printers) {
+        const QString name = QString::fromStdString(printer.name);
+        QString shown =
+            printer.description.empty() ? name : QString::fromStdString(printer.description);
+        if (printer.isDefault) shown += QString::fromUtf8(" (по умолчанию)");
+        m_printer->addItem(shown, name);
+        m_printer->setItemData(m_printer->count() - 1, name, Qt::ToolTipRole);
+        m_printer->setItemData(m_printer->count() - 1, printer.twoSided, TwoSidedRole);
+    }
+    const QString wanted = m_preferred.empty() ? remembered : QString::fromStdString(m_preferred);
+    const int index = m_printer->findData(wanted);
+    m_printer->setCurrentIndex(index >= 0 ? index : 0);
+    // Said again: the entry was chosen before it knew whether its printer prints both sides.
+    emit twoSided(currentTwoSided());
+    emit listed(outcome, static_cast<int>(printers.size()));
+}

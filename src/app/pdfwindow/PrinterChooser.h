@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// The print section's printer row: the print server's printers, listed on a worker thread, the
+// default first and the one chosen last chosen again; whether each prints both sides. The choice
+// is remembered for the next time.
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "PrintRun.h"
+#include "Worker.h"
+
+class QComboBox;
+class QPushButton;
+
+class PrinterChooser : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PrinterChooser(QWidget* parent = nullptr);
+    ~PrinterChooser() override;
+
+    // Asks the print server for its printers again; listed() says how it went.
+    void list();
+    bool listing() const { return m_listing; }
+    // Whether a listing was asked for yet.
+    bool asked() const { return m_asked; }
+    bool empty() const;
+    // The queue chosen, "" with none; whether it prints both sides.
+    std::string current() const;
+    bool currentTwoSided() const;
+    // Chooses `printer` if it is listed.
+    void choose(const std::string& printer);
+    // The printer a listing chooses instead of the one remembered (a print's own), or "".
+    void setPreferred(std::string printer) { m_preferred = std::move(printer); }
+    void setLocked(bool locked);
+
+signals:
+    // The printers came, or not (`outcome` says why).
+    void listed(const PrintOutcome& outcome, int count);
+    // The user chose a printer.
+    void chosen();
+    // The printer chosen now prints both sides itself, or not (or there is none).
+    void twoSided(bool twoSided);
+
+private:
+    void show(const std::vector<printing::Printer>& printers, const PrintOutcome& outcome);
+    QComboBox* m_printer;
+    QPushButton* m_refresh;
+    bool m_listing = false;
+    bool m_asked = false;
+    std::string m_preferred;
+    Worker m_lister{this};
+};

@@ -1,0 +1,157 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "document_lock.h"
+#include "session.h"
+
+namespace session {
+namespace {
+
+void ThrowIfStopped(const std::stop_token& stop) {
+    if (stop.stop_requested()) throw printing::Error(printing::Failure::WaitStopped, "not sent");
+}
+
+const char* RunName(const State& state) {
+    if (!state.FirstRun()) return "back run";
+    return state.duplex ? "two-sided run" : "front run";
+}
+
+// A job followed no more may still come out: its step stays, to be followed again.
+bool MayStillPrint(const printing::Error& error) {
+    switch (error.failure()) {
+        case printing::Failure::WaitStopped:
+        case printing::Failure::NoServer: return true;
+        case printing::Failure::Stopped:
+        case printing::Failure::TimedOut: return error.jobLeft() == printing::JobLeft::NotCancelled;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+PrintFlow::PrintFlow(std::shared_ptr<PrintSession> session, std::unique_ptr<DocumentLock> lock)
+    : FSession(std::move(session)), FLock(std::move(lock)) {}
+
+PrintFlow::~PrintFlow() = default;
+
+std::shared_ptr<PrintFlow> PrintFlow::Begin(Snapshot snapshot, const runfiles::Options& options,
+                                            bool duplex, std::string printer, Store store,
+                                            int sheet) {
+    std::shared_ptr<PrintSession> session =
+        PrintSession::Begin(std::move(snapshot), options, duplex, std::move(printer), store, sheet);
+    const std::string document = session->state().document;
+    std::unique_ptr<DocumentLock> lock = DocumentLock::Take(store, document);
+    std::shared_ptr<PrintFlow> flow(new PrintFlow(std::move(session), std::move(lock)));
+    if (std::optional<State> earlier = store.Find(document)) {
+        if (earlier->RunSent())
+            throw Error(Failure::JobOut, document,
+                        std::string("the ") + RunName(*earlier) +
+                            " of an earlier print was sent as job " + std::to_string(earlier->job) +
+                            " and may still print");
+        store.Forget(earlier->document);
+        flow->FDropped = std::move(earlier);
+    }
+    return flow;
+}
+
+std::shared_ptr<PrintFlow> PrintFlow::Resume(const Store& store, const std::string& path) {
+    std::optional<State> saved = store.Find(path);
+    if (!saved || !saved->Pending())
+        throw Error(Failure::NoSession, path, "no print of this file is waiting to be carried on");
+    return Resume(*saved, store);
+}
+
+std::shared_ptr<PrintFlow> PrintFlow::Resume(const State& saved, Store store) {
+    std::unique_ptr<DocumentLock> lock = DocumentLock::Take(store, saved.document);
+    // Read again under the lock: another program may have carried the print on meanwhile.
+    std::optional<State> now = store.Find(saved.document);
+    if (!now || !now->Pending() || now->document != saved.document)
+        throw Error(Failure::NoSession, saved.document,
+                    "no print of this file is waiting to be carried on");
+    try {
+        return std::shared_ptr<PrintFlow>(
+            new PrintFlow(PrintSession::Resume(*now, store), std::move(lock)));
+    } catch (const Error& error) {
+        // Backs of other bytes would waste the stack: the print is over. A file out of reach
+        // may come back: its print waits for it.
+        if (error.failure() == Failure::Changed) store.Forget(now->document);
+        throw;
+    }
+}
+
+printing::Job PrintFlow::NextRunJob(const std::string& title) {
+    try {
+        return FSession->NextRunJob(title);
+    } catch (const Error& error) {
+        // Backs of other bytes would waste the stack: the print is over.
+        if (error.failure() == Failure::Changed) Keep([&] { Drop(); });
+        throw;
+    }
+}
+
+std::string PrintFlow::Unkept() const {
+    std::lock_guard lock(FMutex);
+    return FUnkept;
+}
+
+// A step is taken whether or not its file can be written; a failed save is kept to be said.
+template <typename Step>
+void PrintFlow::Keep(Step step) {
+    try {
+        step();
+    } catch (const Error& error) {
+        if (error.failure() != Failure::StateFolder) throw;
+        std::lock_guard lock(FMutex);
+        FUnkept = error.what();
+    }
+}
+
+printing::JobStatus PrintFlow::RunNext(printing::Connection& connection,
+                                       const RunControl& control) {
+    const State state = this->state();
+    if (!state.Pending() && state.step != Step::Fronts)
+        throw Error(Failure::NoSession, state.document, "both runs are printed already");
+    int job = state.job;
+    if (!state.RunSent()) {
+        // The file is checked before the sheets are made, and nothing goes out once the caller
+        // stopped: a window that closed sends nothing, nor spends a while on sheets first.
+        ThrowIfStopped(control.stop);
+        const printing::Job sheets = NextRunJob(control.title);
+        ThrowIfStopped(control.stop);
+        job = connection.Submit(state.printer, sheets);
+        // Sent means sent: the step is taken before anything else can fail.
+        Keep([&] { FSession->Sent(job); });
+        if (control.onSent) control.onSent(job);
+    }
+    printing::JobStatus status;
+    try {
+        status = connection.FollowToEnd(job, control.limit, control.stop, control.onStatus);
+    } catch (const printing::Error& error) {
+        if (error.failure() == printing::Failure::NoSuchJob)
+            throw Error(Failure::JobUnknown, state.document,
+                        std::string("job ") + std::to_string(job) + " (the " + RunName(state) +
+                            ") is no longer known to the print server: it finished or was "
+                            "removed, not known which");
+        if (!MayStillPrint(error)) Keep([&] { FSession->Failed(); });
+        throw;
+    }
+    Keep([&] { FSession->Completed(); });
+    return status;
+}
+
+void PrintFlow::TakeAsPrinted() {
+    if (state().RunSent()) Keep([&] { FSession->Completed(); });
+}
+
+void PrintFlow::SendAgain() {
+    if (state().RunSent()) Keep([&] { FSession->Failed(); });
+}
+
+void PrintFlow::SetPrinter(std::string printer) {
+    Keep([&] { FSession->SetPrinter(std::move(printer)); });
+}
+
+void PrintFlow::Drop() {
+    const State state = this->state();
+    FSession->store().Forget(state.document);
+}
+
+}  // namespace session

@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The print flow's rules that need no print server: options checked before anything saved is
+// touched, one print of a document at a time, a file out of reach kept apart from a changed one,
+// a print found again under the path it was saved with, a server that never answers.
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "session.h"
+#include "session_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using session::Step;
+using session_test::NumberedPdf;
+using session_test::TempFolder;
+using session_test::WriteFile;
+
+class Flow : public testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directory(FTemp / "doc");
+        FPath = FTemp / "doc/report.pdf";
+        WriteFile(FPath, NumberedPdf(8));
+    }
+    std::shared_ptr<session::PrintFlow> Begin(runfiles::Options options = {}) {
+        options.output = runfiles::Output::Sheets;
+        return session::PrintFlow::Begin(session::Snapshot::Take(FPath), options, false, "office",
+                                         FStore);
+    }
+    // A print left with its fronts out, as a killed program leaves it.
+    void LeaveBacksPending() {
+        auto print = Begin();
+        print->session()->Sent(4);
+        print->session()->Completed();
+    }
+    session::Failure FailureOf(const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const session::Error& error) {
+            return error.failure();
+        }
+        ADD_FAILURE() << "no session::Error";
+        return session::Failure::NoSession;
+    }
+    TempFolder FTemp;
+    session::Store FStore{FTemp / "state"};
+    std::string FPath;
+};
+
+TEST_F(Flow, ARefusedOptionLeavesThePendingBacksAsTheyWere) {
+    LeaveBacksPending();
+    runfiles::Options options;
+    options.signature = 99;
+    EXPECT_THROW(Begin(options), runfiles::Error);
+    ASSERT_TRUE(FStore.Find(FPath));
+    EXPECT_EQ(FStore.Find(FPath)->step, Step::Backs);
+}
+
+TEST_F(Flow, ANewPrintDropsBacksWaitingButNotARunTheServerMayStillPrint) {
+    LeaveBacksPending();
+    auto print = Begin();
+    ASSERT_TRUE(print->Dropped());
+    EXPECT_EQ(print->Dropped()->step, Step::Backs);
+    EXPECT_FALSE(FStore.Find(FPath));
+    print->session()->Sent(5);
+    print.reset();
+    EXPECT_EQ(FailureOf([&] { Begin(); }), session::Failure::JobOut);
+    EXPECT_EQ(FStore.Find(FPath)->job, 5);
+}
+
+TEST_F(Flow, OnePrintOfADocumentAtATimeTheSecondSaysWhoHoldsIt) {
+    LeaveBacksPending();
+    auto first = session::PrintFlow::Resume(FStore, FPath);
+    try {
+        session::PrintFlow::Resume(FStore, FPath);
+        FAIL() << "two prints of one document";
+    } catch (const session::Error& error) {
+        EXPECT_EQ(error.failure(), session::Failure::Locked);
+        EXPECT_NE(std::string(error.what()).find("process " + std::to_string(getpid())),
+                  std::string::npos)
+            << error.what();
+    }
+    EXPECT_EQ(FailureOf([&] { Begin(); }), session::Failure::Locked);
+    first.reset();
+    EXPECT_EQ(session::PrintFlow::Resume(FStore, FPath)->state().step, Step::Backs);
+}
+
+TEST_F(Flow, ResumingWhatIsNotPendingSaysSo) {
+    EXPECT_EQ(FailureOf([&] { session::PrintFlow::Resume(FStore, FPath); }),
+              session::Failure::NoSession);
+    auto print = Begin();
+    print->session()->Sent(4);
+    print->session()->Completed();
+    print->session()->Sent(5);
+    print->session()->Completed();
+    print.reset();
+    EXPECT_EQ(FailureOf([&] { session::PrintFlow::Resume(FStore, FPath); }),
+              session::Failure::NoSession)
+        << "both runs are done";
+}
+
+// Out of reach is not changed: the print waits for the file to come back.
+TEST_F(Flow, AFolderMovedAwayKeepsThePrintUntilItIsBack) {
+    LeaveBacksPending();
+    std::filesystem::rename(FTemp / "doc", FTemp / "away");
+    try {
+        session::PrintFlow::Resume(FStore, FPath);
+        FAIL() << "resumed a file that is not there";
+    } catch (const session::Error& error) {
+        EXPECT_EQ(error.failure(), session::Failure::Unreachable) << error.what();
+        EXPECT_NE(error.reason().find("no such file"), std::string::npos) << error.what();
+    }
+    ASSERT_TRUE(FStore.Find(FPath)) << "the print was forgotten";
+    std::filesystem::rename(FTemp / "away", FTemp / "doc");
+    EXPECT_EQ(session::PrintFlow::Resume(FStore, FPath)->state().step, Step::Backs);
+}
+
+// Only other bytes are a change, and then the print is over; the same length edited in place
+// is other bytes too.
+TEST_F(Flow, AChangedFileEndsThePrint) {
+    const std::string original = session_test::ReadText(FPath);
+    const std::string other = NumberedPdf(8, "Other");
+    std::string edited = original;
+    edited[edited.find("Page 3") + 5] = '4';
+    for (const std::string& now : {other, edited}) {
+        WriteFile(FPath, original);
+        LeaveBacksPending();
+        std::FILE* file = std::fopen(FPath.c_str(), "r+b");  // in place: the same inode
+        ASSERT_TRUE(file);
+        std::fwrite(now.data(), 1, now.size(), file);
+        std::fclose(file);
+        std::filesystem::resize_file(FPath, now.size());
+        EXPECT_EQ(FailureOf([&] { session::PrintFlow::Resume(FStore, FPath); }),
+                  session::Failure::Changed)
+            << (now.size() == original.size() ? "one byte, same length" : "another file");
+        EXPECT_FALSE(FStore.Find(FPath)) << "backs of other bytes would waste the stack";
+    }
+}
+
+// The folder of the document replaced by a symlink to where it went: the print is found, and
+// dropped, under the path it was saved with.
+TEST_F(Flow, APrintIsFoundByThePathItWasSavedWith) {
+    LeaveBacksPending();
+    std::filesystem::rename(FTemp / "doc", FTemp / "moved");
+    std::filesystem::create_directory_symlink(FTemp / "moved", FTemp / "doc");
+    auto print = session::PrintFlow::Resume(FStore, FPath);
+    EXPECT_EQ(print->state().document, FPath);
+    print->Drop();
+    print.reset();
+    EXPECT_TRUE(FStore.Saved().empty());
+}
+
+// A socket that takes the connection and never answers.
+class SilentServer {
+public:
+    explicit SilentServer(const std::string& path) : FPath(path) {
+        FFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        ::bind(FFd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(FFd, 8);
+    }
+    ~SilentServer() { ::close(FFd); }
+
+private:
+    std::string FPath;
+    int FFd;
+};
+
+TEST_F(Flow, ARunSentAndFollowedOverASilentServerKeepsItsStep) {
+    SilentServer server(FTemp / "cups.sock");
+    for (Step sent : {Step::FrontsSent, Step::BacksSent}) {
+        auto print = Begin();
+        print->session()->Sent(4);
+        if (sent == Step::BacksSent) {
+            print->session()->Completed();
+            print->session()->Sent(5);
+        }
+        print.reset();
+        auto resumed = session::PrintFlow::Resume(FStore, FPath);
+        ASSERT_EQ(resumed->state().step, sent);
+        printing::Connection connection = printing::Connection::Open(FTemp / "cups.sock", 300ms);
+        try {
+            resumed->RunNext(connection, {"report", 60s, {}, {}, {}});
+            FAIL() << "a silent server answered";
+        } catch (const printing::Error& error) {
+            EXPECT_EQ(error.failure(), printing::Failure::NoServer) << error.what();
+        }
+        EXPECT_EQ(resumed->state().step, sent) << "the job may still print";
+        EXPECT_EQ(FStore.Find(FPath)->step, sent);
+        resumed->Drop();
+    }
+}
+
+}  // namespace

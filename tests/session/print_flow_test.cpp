@@ -1,0 +1,236 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A print's runs through the flow on the private server that with_private_cups.sh starts (queues
+// plain and held): fronts, then backs after a restart from every step; a file replaced between
+// the runs is refused with nothing sent; a window that stopped before submitting sends nothing; a
+// job sent whose step cannot be saved counts as sent; a job the server forgot is asked about.
+#include <filesystem>
+
+#include "session.h"
+#include "session_test_support.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using session_test::NumberedPdf;
+using session_test::WriteFile;
+
+class PrivateServer : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(printing_test::PrivateCupsDir().empty()) << "run through with_private_cups.sh";
+        FPath = FTemp / "report.pdf";
+        WriteFile(FPath, NumberedPdf(8));
+        std::filesystem::remove(Printed());
+    }
+    static std::string Printed() { return printing_test::PrivateCupsDir() + "/printed/plain.pdf"; }
+    // The numbers on each printed side, as "1 8|3 6".
+    static std::string PrintedPages() {
+        std::string pages;
+        for (const std::string& text : printing_test::PageTexts(Printed())) {
+            std::vector<int> numbers;
+            for (std::size_t at = 0; (at = text.find("Page ", at)) != std::string::npos; at += 5)
+                numbers.push_back(std::stoi(text.substr(at + 5)));
+            std::sort(numbers.begin(), numbers.end());
+            if (!pages.empty()) pages += "|";
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                if (i) pages += ' ';
+                pages += std::to_string(numbers[i]);
+            }
+        }
+        return pages;
+    }
+    printing::JobStatus PrintNext(session::PrintFlow& print, std::stop_token stop = {}) {
+        printing::Connection connection = printing::Connection::Open();
+        return print.RunNext(connection, {"report", 60s, stop, [&](int) { ++FSent; }, {}});
+    }
+    std::shared_ptr<session::PrintFlow> Begin(const std::string& printer = "plain",
+                                              const session::Store* store = nullptr) {
+        runfiles::Options options;
+        options.output = runfiles::Output::Sheets;
+        return session::PrintFlow::Begin(session::Snapshot::Take(FPath), options, false, printer,
+                                         store ? *store : FStore);
+    }
+    static void Hold(bool hold) {
+        ASSERT_EQ(printing_test::RunProgram(
+                      {"lpadmin", "-p", "held", "-o",
+                       std::string("job-hold-until-default=") + (hold ? "indefinite" : "no-hold")}),
+                  0);
+    }
+    static void Release(int job) {
+        ASSERT_EQ(printing_test::RunProgram({"lp", "-i", std::to_string(job), "-H", "resume"}), 0);
+    }
+    int FSent = 0;  // jobs the server took
+    session_test::TempFolder FTemp;
+    session::Store FStore{FTemp / "state"};
+    std::string FPath;
+};
+
+TEST_F(PrivateServer, TheBacksArePrintedAfterARestart) {
+    auto fronts = Begin();
+    EXPECT_EQ(PrintNext(*fronts).state, printing::JobState::Completed);
+    EXPECT_EQ(PrintedPages(), "1 8|3 6");
+    fronts.reset();
+
+    std::optional<session::State> saved = FStore.Find(FPath);
+    ASSERT_TRUE(saved);
+    ASSERT_EQ(saved->step, session::Step::Backs);
+    auto backs = session::PrintFlow::Resume(*saved, FStore);
+    EXPECT_EQ(PrintNext(*backs).state, printing::JobState::Completed);
+    EXPECT_EQ(PrintedPages(), "4 5|2 7");
+    EXPECT_TRUE(FStore.Saved().empty());
+}
+
+TEST_F(PrivateServer, AFileReplacedBetweenTheRunsIsRefusedAndNothingIsSent) {
+    auto print = Begin();
+    PrintNext(*print);
+    const std::string fronts = printing_test::ReadFile(Printed());
+    WriteFile(FPath + ".new", NumberedPdf(8, "Other"));
+    std::filesystem::rename(FPath + ".new", FPath);
+
+    try {
+        PrintNext(*print);
+        FAIL() << "the backs of another file were printed";
+    } catch (const session::Error& error) {
+        EXPECT_EQ(error.failure(), session::Failure::Changed) << error.what();
+    }
+    EXPECT_EQ(printing_test::ReadFile(Printed()), fronts);
+    EXPECT_FALSE(FStore.Find(FPath)) << "backs of another file would waste the stack";
+}
+
+// A caller that stopped neither sends nor makes the sheets: the file, gone meanwhile, is not even
+// looked at.
+TEST_F(PrivateServer, NothingIsMadeOrSentOnceTheCallerStopped) {
+    auto print = Begin();
+    std::filesystem::remove(FPath);
+    std::stop_source stop;
+    stop.request_stop();
+    try {
+        PrintNext(*print, stop.get_token());
+        FAIL() << "sent after the stop";
+    } catch (const printing::Error& error) {
+        EXPECT_EQ(error.failure(), printing::Failure::WaitStopped) << error.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(Printed()));
+    EXPECT_TRUE(FStore.Saved().empty());
+}
+
+TEST_F(PrivateServer, ARunStillFollowedWhenTheCallerStopsIsFollowedAgainNotSentAgain) {
+    Hold(true);
+    auto print = Begin("held");
+    std::stop_source stop;
+    printing::Connection connection = printing::Connection::Open();
+    session::RunControl control{
+        "report", 60s, stop.get_token(), [&](int) { stop.request_stop(); }, {}};
+    EXPECT_THROW(print->RunNext(connection, control), printing::Error);
+    print.reset();
+    const session::State sent = *FStore.Find(FPath);
+    EXPECT_EQ(sent.step, session::Step::FrontsSent);
+    ASSERT_GT(sent.job, 0);
+
+    // After a restart: the same job, followed; cancelled at the server, the fronts are to be
+    // sent again and nothing is pending.
+    auto resumed = session::PrintFlow::Resume(sent, FStore);
+    ASSERT_EQ(printing_test::RunProgram({"cancel", std::to_string(sent.job)}), 0);
+    int sentAgain = 0;
+    try {
+        resumed->RunNext(connection, {"report", 60s, {}, [&](int job) { sentAgain = job; }, {}});
+        FAIL() << "a cancelled job completed";
+    } catch (const printing::Error& error) {
+        EXPECT_EQ(error.failure(), printing::Failure::Cancelled) << error.what();
+    }
+    EXPECT_EQ(sentAgain, 0);
+    EXPECT_FALSE(FStore.Find(FPath));
+}
+
+// A program killed after each step, and the print carried on from there: each run goes to the
+// server once, and the backs come out right.
+TEST_F(PrivateServer, APrintResumesFromEveryStep) {
+    for (const session::Step killedAt :
+         {session::Step::FrontsSent, session::Step::Backs, session::Step::BacksSent}) {
+        SCOPED_TRACE(testing::Message() << "killed at step " << static_cast<int>(killedAt));
+        FSent = 0;
+        Hold(true);
+        auto print = Begin("held");
+        std::stop_source stop;
+        printing::Connection connection = printing::Connection::Open();
+        int job = 0;
+        auto stopOnSent = [&](int sent) {
+            ++FSent;
+            job = sent;
+            stop.request_stop();
+        };
+        EXPECT_THROW(print->RunNext(connection, {"report", 60s, stop.get_token(), stopOnSent, {}}),
+                     printing::Error);
+        if (killedAt != session::Step::FrontsSent) {
+            Release(job);
+            print->RunNext(connection, {"report", 60s, {}, {}, {}});
+        }
+        if (killedAt == session::Step::BacksSent) {
+            stop = {};
+            EXPECT_THROW(
+                print->RunNext(connection, {"report", 60s, stop.get_token(), stopOnSent, {}}),
+                printing::Error);
+        }
+        print.reset();
+        ASSERT_EQ(FStore.Find(FPath)->step, killedAt);
+
+        Hold(false);
+        if (killedAt != session::Step::Backs) Release(job);
+        auto resumed = session::PrintFlow::Resume(FStore, FPath);
+        while (resumed->state().step != session::Step::Done)
+            resumed->RunNext(connection, {"report", 60s, {}, [&](int) { ++FSent; }, {}});
+        EXPECT_EQ(FSent, 2) << "a run sent twice, or not at all";
+        EXPECT_FALSE(FStore.Find(FPath));
+    }
+}
+
+// The state folder cannot be written: the job the server took is sent all the same, followed,
+// and the print goes on, saying it cannot be kept.
+TEST_F(PrivateServer, AJobTakenIsSentEvenWhenItsStepCannotBeSaved) {
+    WriteFile(FTemp / "file", "not a folder");
+    session::Store unwritable(FTemp / "file/state");
+    auto print = Begin("plain", &unwritable);
+    EXPECT_EQ(PrintNext(*print).state, printing::JobState::Completed);
+    EXPECT_EQ(FSent, 1);
+    EXPECT_EQ(print->state().step, session::Step::Backs);
+    EXPECT_NE(print->Unkept().find("cannot be made"), std::string::npos) << print->Unkept();
+    EXPECT_EQ(PrintedPages(), "1 8|3 6");
+    PrintNext(*print);
+    EXPECT_EQ(PrintedPages(), "4 5|2 7");
+    EXPECT_EQ(print->state().step, session::Step::Done);
+}
+
+// A job gone from the server's history may have printed or not: neither failed nor sent again
+// until the user says which.
+TEST_F(PrivateServer, AJobTheServerForgotIsLeftToTheUser) {
+    for (const bool printed : {true, false}) {
+        auto print = Begin();
+        print->session()->Sent(1);
+        print->session()->Completed();
+        print->session()->Sent(99999);  // a job the server has no record of
+        print.reset();
+        auto resumed = session::PrintFlow::Resume(FStore, FPath);
+        try {
+            PrintNext(*resumed);
+            FAIL() << "a forgotten job completed";
+        } catch (const session::Error& error) {
+            EXPECT_EQ(error.failure(), session::Failure::JobUnknown) << error.what();
+            EXPECT_NE(error.reason().find("job 99999 (the back run)"), std::string::npos)
+                << error.what();
+        }
+        EXPECT_EQ(FSent, 0);
+        EXPECT_EQ(FStore.Find(FPath)->step, session::Step::BacksSent);
+        if (printed) {
+            resumed->TakeAsPrinted();
+            EXPECT_FALSE(FStore.Find(FPath));
+        } else {
+            resumed->SendAgain();
+            EXPECT_EQ(FStore.Find(FPath)->step, session::Step::Backs);
+            PrintNext(*resumed);
+            EXPECT_EQ(FSent, 1);
+            EXPECT_EQ(PrintedPages(), "4 5|2 7");
+        }
+    }
+}
+
+}  // namespace
