@@ -129,6 +129,7 @@ void TForm1::CreateLayout() {
 
     Image1 = Make<TImage>(this, "Image1", 58, 379, 32, 32);
     Image1->SetPicture(MakerIcon().pixmap(32));
+    Image1->SetAccessibleName(QStringLiteral("Moravel"));
 
     RxCalcEdit1 = Make<TRxCalcEdit>(this, "RxCalcEdit1", 256, 11, 121, 21);
     RxCalcEdit1->SetMaxLength(3);
@@ -161,6 +162,16 @@ void TForm1::CreateLayout() {
     BitBtn1 = Make<TBitBtn>(this, "BitBtn1", 8, 382, 43, 28);
     BitBtn1->SetGlyph(StockGlyph(bkAbort));
     BitBtn1->SetCaption(QStringLiteral("&"));
+    // The cross says nothing read aloud; the button is named by what it does.
+    BitBtn1->SetAccessibleName(Utf8("Перепечатать лист"));
+
+    // The labels name the controls under them; each page list is named by its step and run.
+    Label1->SetFocusControl(RxCalcEdit1);
+    RxLabel6->SetFocusControl(Edit1);
+    RxLabel8->SetFocusControl(Edit2);
+    Edit1->SetAccessibleName(RxLabel6->Caption() +
+                             Utf8(" Номера первого прогона (лицевые стороны)"));
+    Edit2->SetAccessibleName(RxLabel8->Caption() + Utf8(" Номера второго прогона (обороты)"));
 
     // Tab order: the count, the choice, both page lists, exit, reprint.
     TWinControl* const tabOrder[] = {RxCalcEdit1, RadioGroup1, Edit1, Edit2, Button1, BitBtn1};

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSpinBox>
+#include <utility>
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
@@ -19,9 +20,15 @@ namespace {
 // The least room for one side of a sheet, landscape or portrait; it grows with the window.
 constexpr QSize SideBox(180, 180);
 
-QLabel* MakePicture(const char* name) {
+// What a side's picture is called while it shows no sheet.
+QString SideName(runfiles::Run run) {
+    return QString::fromUtf8(run == runfiles::Run::Back ? "Оборот" : "Лицевая сторона");
+}
+
+QLabel* MakePicture(const char* name, runfiles::Run run) {
     auto* picture = new QLabel;
     picture->setObjectName(QString::fromLatin1(name));
+    picture->setAccessibleName(SideName(run));
     picture->setMinimumSize(SideBox);
     picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     picture->setAlignment(Qt::AlignCenter);
@@ -43,8 +50,8 @@ SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     choice->addWidget(m_of);
     choice->addStretch();
 
-    m_front = MakePicture("front");
-    m_back = MakePicture("back");
+    m_front = MakePicture("front", runfiles::Run::Front);
+    m_back = MakePicture("back", runfiles::Run::Back);
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addLayout(choice, 0, 0, 1, 2);
@@ -95,8 +102,11 @@ void SheetPreview::documentChanged() {
 }
 
 void SheetPreview::draw() {
-    m_front->clear();
-    m_back->clear();
+    for (const auto& [run, picture] :
+         {std::pair{runfiles::Run::Front, m_front}, std::pair{runfiles::Run::Back, m_back}}) {
+        picture->clear();
+        picture->setAccessibleName(SideName(run));
+    }
     m_note->clear();
     m_frontLabels.clear();
     m_backLabels.clear();
@@ -122,7 +132,11 @@ void SheetPreview::draw() {
             *layout = runfiles::LayoutOfSide(m_pdf.document(), options, run, sheet());
             DrawSheetMarks(side, *layout, ratio);
             *labels = CellLabels(*layout);
-            picture->setAccessibleDescription(labels->join(QStringLiteral(", ")));
+            // Read aloud as it is seen: «Лист 1, лицевая сторона: пустая, 1».
+            picture->setAccessibleName(
+                QString::fromUtf8("Лист %1, %2: %3")
+                    .arg(sheet())
+                    .arg(SideName(run).toLower(), labels->join(QStringLiteral(", "))));
             // The paper's edge, which white pages would not show against a light window.
             QPainter edge(&side);
             edge.setPen(palette().color(QPalette::Mid));

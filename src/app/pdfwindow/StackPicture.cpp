@@ -6,6 +6,8 @@
 
 StackPicture::StackPicture(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("stackPicture"));
+    setAccessibleName(
+        QString::fromUtf8("Стопка отпечатанных листов — обратно в лоток, не переворачивая"));
     setFixedSize(sizeHint());
 }
 

@@ -12,6 +12,8 @@ public:
     TBevelShape Shape() const { return FShape; }
     void SetShape(TBevelShape shape);
 
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Separator; }
+
 protected:
     ~TBevel() override = default;
     void Paint() override;

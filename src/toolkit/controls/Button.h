@@ -20,6 +20,7 @@ public:
     void SetModalResult(TModalResult value) { FModalResult = value; }
 
     void Click() override;
+    QAccessible::Role AccessibleRole() const override { return QAccessible::NoRole; }
 
 protected:
     ~TButton() override = default;

@@ -57,6 +57,8 @@ void TComboEdit::SyncView() {
     FButton->setIconSize(FGlyph.deviceIndependentSize().toSize());
     FButton->setText(FGlyph.isNull() ? QStringLiteral("…") : QString());
     FButton->setToolTip(ShowHint() ? FButtonHint : QString());
+    // A button showing a glyph alone is read aloud by what it does, which its hint says.
+    FButton->setAccessibleName(FButtonHint);
     ArrangeButton();
 }
 

@@ -16,7 +16,7 @@ public:
     // Pixels in the glyph's lower-left colour are drawn transparent. Without a glyph the button
     // shows an ellipsis.
     void SetGlyph(const QPixmap& glyph);
-    // The button's tooltip, shown while ShowHint is on.
+    // The button's tooltip, shown while ShowHint is on, and its name read aloud.
     const QString& ButtonHint() const { return FButtonHint; }
     void SetButtonHint(const QString& value);
     int ButtonWidth() const { return FButtonWidth; }

@@ -84,6 +84,11 @@ void TCustomEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
+QString TCustomEdit::ShownName() const {
+    const TControl* label = NamingLabel();
+    return label ? label->AccessibleName() : QString();
+}
+
 bool TCustomEdit::AcceptsText(const QString& text) const {
     return FMaxLength == 0 || text.size() <= FMaxLength;
 }

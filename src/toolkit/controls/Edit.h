@@ -45,6 +45,8 @@ public:
     // Raised after every change of the text, whoever made it.
     TNotifyEvent OnChange;
 
+    QAccessible::Role AccessibleRole() const override { return QAccessible::NoRole; }
+
 protected:
     ~TCustomEdit() override = default;
     void CMEnter(TMessage& message) override;
@@ -52,6 +54,8 @@ protected:
     void SyncView() override;
     bool ViewEvent(QObject* watched, QEvent* event) override;
     void TextChanged() override;
+    // An edit's text is its value, not its name: it is named by its label alone.
+    QString ShownName() const override;
 
     virtual void Change();
     // Whether the user may type; a kind with more conditions adds them.

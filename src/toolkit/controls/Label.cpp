@@ -1,7 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Label.h"
 
+#include <QLabel>
+#include <QRegularExpression>
+
 #include "WinControl.h"
+
+namespace {
+
+bool Overlap(const TRect& a, const TRect& b) {
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
+}
+
+}  // namespace
 
 TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 65, 17); }
 
@@ -45,8 +56,13 @@ void TCustomLabel::SetFocusControl(TWinControl* control) {
     if (control == FFocusControl) return;
     // The old control keeps its free-notification: a derived label may watch it for a reason
     // of its own, and a notification nobody needs any more does no harm.
+    TWinControl* old = FFocusControl;
     FFocusControl = control;
     if (control) FreeNotification(control);
+    LinkBuddy();
+    // Each was named by its label, or is no longer.
+    if (old) old->AccessibleNameChanged();
+    if (control) control->AccessibleNameChanged();
 }
 
 void TCustomLabel::Loaded() {
@@ -56,7 +72,59 @@ void TCustomLabel::Loaded() {
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
-    if (operation == opRemove && component == FFocusControl) FFocusControl = nullptr;
+    if (operation == opRemove && component == FFocusControl) {
+        FFocusControl = nullptr;
+        LinkBuddy();
+    }
+}
+
+QWidget* TCustomLabel::CreateView(QWidget* parentView) {
+    // A label's view is a QLabel, as Qt's accessibility knows a control by the QLabel beside it
+    // whose buddy it is. The label paints it, as any graphic control paints its view; it shows
+    // no text of its own and takes no shortcut.
+    auto* view = new QLabel(parentView);
+    view->setAttribute(Qt::WA_NoSystemBackground);
+    return view;
+}
+
+void TCustomLabel::SyncView() {
+    TGraphicControl::SyncView();
+    LinkBuddy();
+}
+
+void TCustomLabel::SiblingViewMade(const TControl* sibling) {
+    if (sibling == FFocusControl) LinkBuddy();
+}
+
+void TCustomLabel::LinkBuddy() {
+    if (auto* view = static_cast<QLabel*>(View()))
+        view->setBuddy(FFocusControl ? FFocusControl->View() : nullptr);
+}
+
+QString TCustomLabel::ShownName() const {
+    const QString text = GetLabelText();
+    const auto plain = [this](const QString& part) {
+        return FShowAccelChar ? TextWithoutAccelerators(part) : part;
+    };
+    // A gap is a run of blanks; the controls drawn over one are the labels of the parent (not
+    // this one) whose bounds cross where the run lands.
+    static const QRegularExpression gaps(QStringLiteral(" {2,}"));
+    QString spoken;
+    qsizetype from = 0;
+    auto runs = gaps.globalMatch(text);
+    const std::vector<TCustomLabel*> over = OverlappingLabels();
+    while (!over.empty() && runs.hasNext()) {
+        const QRegularExpressionMatch run = runs.next();
+        TRect where = TextRunRect(int(run.capturedStart()), int(run.capturedLength()));
+        OffsetRect(where, Left(), Top());
+        spoken += plain(text.mid(from, run.capturedStart() - from));
+        spoken += u' ';
+        for (const TCustomLabel* label : over)
+            if (Overlap(label->BoundsRect(), where)) spoken += plain(label->Caption()) + u' ';
+        from = run.capturedEnd();
+    }
+    spoken += plain(text.mid(from));
+    return spoken.simplified();
 }
 
 void TCustomLabel::SetBounds(int left, int top, int width, int height) {
@@ -75,6 +143,21 @@ TRect TCustomLabel::TextRunRect(int first, int length) const {
 void TCustomLabel::TextChanged() {
     AdjustBounds();
     Invalidate();
+    // What reads this caption too: the control it names, a sentence whose gap it fills.
+    if (FFocusControl) FFocusControl->AccessibleNameChanged();
+    for (TCustomLabel* label : OverlappingLabels()) label->AccessibleNameChanged();
+}
+
+std::vector<TCustomLabel*> TCustomLabel::OverlappingLabels() const {
+    std::vector<TCustomLabel*> labels;
+    if (!Parent()) return labels;
+    for (int i = 0; i < Parent()->ControlCount(); ++i) {
+        auto* label = dynamic_cast<TCustomLabel*>(Parent()->Controls(i));
+        if (label && label != this && label->Visible() &&
+            Overlap(label->BoundsRect(), BoundsRect()))
+            labels.push_back(label);
+    }
+    return labels;
 }
 
 void TCustomLabel::FontChanged() {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// A text label: sizes itself to its text, wraps words, aligns, and may focus a control.
+// A text label: sizes itself to its text, wraps words, aligns, and may focus (and name) a control.
+#include <vector>
+
 #include "Control.h"
 #include "DrawText.h"
 
@@ -31,6 +33,9 @@ public:
 
     void SetBounds(int left, int top, int width, int height) override;
     void Loaded() override;
+    QAccessible::Role AccessibleRole() const override { return QAccessible::StaticText; }
+    // The label names its focus control.
+    TWinControl* LabelFor() const override { return FFocusControl; }
     // Where the characters [first, first + length) of the caption land, in client pixels.
     TRect TextRunRect(int first, int length) const;
 
@@ -41,6 +46,12 @@ protected:
     void TextChanged() override;
     void FontChanged() override;
     void EnabledChanged() override;
+    QWidget* CreateView(QWidget* parentView) override;
+    void SyncView() override;
+    void SiblingViewMade(const TControl* sibling) override;
+    // The text as it reads: a label drawn over a gap of blanks in it (a number in a sentence)
+    // reads in the gap's place.
+    QString ShownName() const override;
 
     virtual QString GetLabelText() const { return Caption(); }
     // Measures (with DT_CALCRECT) or draws the text in `rect`.
@@ -63,6 +74,12 @@ protected:
     int LayoutOffset() const;
 
 private:
+    // Qt names the focus control's view by the label whose view has it as its buddy.
+    void LinkBuddy();
+    // The other labels of the parent whose bounds overlap this one's: a number drawn in a
+    // sentence's gap, or the sentence.
+    std::vector<TCustomLabel*> OverlappingLabels() const;
+
     bool FAutoSize = true;
     bool FWordWrap = false;
     TAlignment FAlignment = taLeftJustify;

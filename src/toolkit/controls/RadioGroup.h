@@ -20,6 +20,8 @@ public:
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int index);
 
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Grouping; }
+
 protected:
     ~TRadioGroup() override = default;
     void SyncView() override;

@@ -8,6 +8,8 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include "Accessible.h"
+#include "DrawText.h"
 #include "Forms.h"
 #include "ViewBridge.h"
 #include "WinControl.h"
@@ -151,7 +153,43 @@ void TControl::PassFocusOn() {
 void TControl::SetText(const QString& value) {
     if (value == FText) return;
     FText = value;
+    const TWeakRef<TControl> self(this);
     TextChanged();
+    if (self && !Destroying()) AccessibleNameChanged();
+}
+
+QString TControl::AccessibleName() const {
+    return FAccessibleName.isEmpty() ? ShownName() : FAccessibleName;
+}
+
+void TControl::SetAccessibleName(const QString& value) {
+    if (value == FAccessibleName) return;
+    FAccessibleName = value;
+    AccessibleNameChanged();
+}
+
+QString TControl::ShownName() const {
+    if (const TControl* label = NamingLabel()) return label->AccessibleName();
+    return TextWithoutAccelerators(FText);
+}
+
+const TControl* TControl::NamingLabel() const {
+    if (!FParent) return nullptr;
+    for (const TControl* sibling : FParent->FControls)
+        if (sibling->LabelFor() == this) return sibling;
+    return nullptr;
+}
+
+void TControl::AccessibleNameChanged() {
+    if (!FView) return;
+    if (AccessibleRole() == QAccessible::NoRole) {
+        // Qt's own interface reads the widget's name, and announces it as it is set.
+        const QString name = AccessibleName();
+        if (FView->accessibleName() != name) FView->setAccessibleName(name);
+        return;
+    }
+    QAccessibleEvent changed(FView.data(), QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 void TControl::SetParentFont(bool value) {
@@ -231,6 +269,7 @@ void TControl::MakeView() {
     if (FView || Destroying()) return;
     QWidget* parentView = FParent ? FParent->FView.data() : nullptr;
     if (FParent && !parentView) return;
+    InstallAccessibility();
     FView = CreateView(parentView);
     // The bridge lives and dies with the view it watches.
     FBridge = new TViewBridge(this);
@@ -238,6 +277,10 @@ void TControl::MakeView() {
     FView->installEventFilter(FBridge);
     FView->raise();  // views are made in creation order, which is the stacking order
     SyncView();
+    // A label made before the control it names links to it now.
+    if (FParent)
+        for (TControl* sibling : std::vector<TControl*>(FParent->FControls))
+            if (sibling != this) sibling->SiblingViewMade(this);
 }
 
 void TControl::DropView() {
@@ -281,6 +324,7 @@ void TControl::SyncView() {
     FView->setEnabled(FEnabled);
     FView->setCursor(FCursor == crHandPoint ? Qt::PointingHandCursor : Qt::ArrowCursor);
     FView->setToolTip(FShowHint ? FHint : QString());
+    if (AccessibleRole() == QAccessible::NoRole) FView->setAccessibleName(AccessibleName());
     if (FParent) FView->setVisible(FVisible);
 }
 

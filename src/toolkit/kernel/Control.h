@@ -2,6 +2,7 @@
 #pragma once
 // Controls: bounds, visibility, enabled state, text, font and colour kept by the layer, with a
 // Qt widget (the view) that shows them while the parent has a window.
+#include <QAccessible>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -94,6 +95,17 @@ public:
 
     QWidget* View() const { return FView; }
 
+    // What a screen reader calls the control: the name set, else the one it shows (ShownName).
+    QString AccessibleName() const;
+    void SetAccessibleName(const QString& value);
+    // The control this one names, as a label names the edit beside it; null for most.
+    virtual TWinControl* LabelFor() const { return nullptr; }
+    // What Qt's accessibility is told the view is. NoRole leaves it to the view's own kind, which
+    // Qt knows (a line edit, a push button); the control then hands the view its name.
+    virtual QAccessible::Role AccessibleRole() const { return QAccessible::NoRole; }
+    // Tells Qt that the name read aloud may have changed.
+    void AccessibleNameChanged();
+
 protected:
     ~TControl() override;
     void BeforeDestruction() override;
@@ -104,6 +116,13 @@ protected:
     virtual void EnabledChanged() {}
     virtual void VisibleChanged() {}
     virtual void BoundsChanged() {}
+    // The name without one set: that of the label naming the control, else the caption as it
+    // shows, without accelerator marks.
+    virtual QString ShownName() const;
+    // The control among the parent's that names this one, or null.
+    const TControl* NamingLabel() const;
+    // `sibling`, a control of the same parent, has just got its view.
+    virtual void SiblingViewMade(const TControl* /*sibling*/) {}
 
     // The Qt side. A view is made while the parent has a window and dropped with it.
     virtual QWidget* CreateView(QWidget* parentView) = 0;
@@ -163,6 +182,7 @@ private:
     TCursor FCursor = crDefault;
     QString FHint;
     bool FShowHint = false;
+    QString FAccessibleName;
     QPointer<QWidget> FView;
     QPointer<QObject> FBridge;
     std::vector<QMetaObject::Connection> FViewConnections;
@@ -184,6 +204,7 @@ bool TControl::React(F&& reaction) {
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* owner) : TControl(owner) {}
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Graphic; }
 
 protected:
     ~TGraphicControl() override = default;

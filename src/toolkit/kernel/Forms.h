@@ -89,6 +89,8 @@ public:
     // the control's views: a previewed key, files dragged or dropped. True when taken.
     static bool TakesInputFirst(TControl* control, QObject* watched, QEvent* event);
 
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Window; }
+
 protected:
     ~TCustomForm() override;
     void BeforeDestruction() override;

@@ -9,6 +9,7 @@ class TControl;
 class TViewBridge : public QObject {
 public:
     explicit TViewBridge(TControl* control) : FControl(control) {}
+    TControl* Control() const { return FControl; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -44,6 +44,8 @@ public:
     TNotifyEvent OnExit;
 
     void Loaded() override;
+    // A plain window groups its controls; kinds with a Qt widget of their own say NoRole.
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Pane; }
 
 protected:
     ~TWinControl() override;

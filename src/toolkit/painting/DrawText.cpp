@@ -306,3 +306,5 @@ int DrawTextA(TCanvas& canvas, const QString& text, int count, TRect& rect, UINT
     painter->restore();
     return top - rect.Top + height;
 }
+
+QString TextWithoutAccelerators(const QString& text) { return ShowText(text, 0).Chars; }

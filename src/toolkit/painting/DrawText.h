@@ -52,3 +52,6 @@ TRect TextRunRect(const QFont& font, const QString& text, int width, UINT flags,
 // its left plus the widest line and its Bottom to its top plus the height. An empty text has no
 // lines and no height.
 int DrawTextA(TCanvas& canvas, const QString& text, int count, TRect& rect, UINT flags);
+
+// The text as DrawTextA shows it with accelerator marks: "&&" as "&", a lone "&" as nothing.
+QString TextWithoutAccelerators(const QString& text);

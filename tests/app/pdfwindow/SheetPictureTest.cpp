@@ -2,6 +2,7 @@
 // The picture of a sheet explains itself: each cell names its page or says it stays blank, the
 // fold and the cuts are drawn, a note says why backs may stand upside down, and the sheet drawn
 // is the sheet a reprint takes.
+#include <QAccessible>
 #include <QCheckBox>
 #include <QDir>
 #include <QSpinBox>
@@ -40,6 +41,13 @@ QStringList Labels(const char* list) {
 
 class SheetLabels : public PdfWindowTest, public testing::WithParamInterface<LabelCase> {};
 
+// What a screen reader calls a side's picture.
+QString ReadAloud(const QWidget* picture) {
+    QAccessibleInterface* iface =
+        QAccessible::queryAccessibleInterface(const_cast<QWidget*>(picture));
+    return iface ? iface->text(QAccessible::Name) : QString();
+}
+
 TEST_P(SheetLabels, NameEachCellsPageAndExplainTheLines) {
     const LabelCase& c = GetParam();
     window.SetPagesPerSide(c.perSide);
@@ -49,6 +57,13 @@ TEST_P(SheetLabels, NameEachCellsPageAndExplainTheLines) {
     window.preview()->setSheet(c.sheet);
     EXPECT_EQ(window.preview()->cellLabels(runfiles::Run::Front), Labels(c.front));
     EXPECT_EQ(window.preview()->cellLabels(runfiles::Run::Back), Labels(c.back));
+    // Read aloud, each picture says what it shows, in the same order.
+    const QString sheet = QString::fromUtf8("Лист %1, ").arg(c.sheet);
+    const QString comma = QStringLiteral(", ");
+    EXPECT_EQ(ReadAloud(window.findChild<QLabel*>(QStringLiteral("front"))),
+              sheet + QString::fromUtf8("лицевая сторона: ") + Labels(c.front).join(comma));
+    EXPECT_EQ(ReadAloud(window.findChild<QLabel*>(QStringLiteral("back"))),
+              sheet + QString::fromUtf8("оборот: ") + Labels(c.back).join(comma));
     const QString note = window.preview()->note();
     EXPECT_TRUE(note.contains(QString::fromUtf8("сгиб"))) << note.toStdString();
     EXPECT_EQ(note.contains(QString::fromUtf8("разрез")), c.cuts) << note.toStdString();
@@ -70,6 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
         LabelCase{"LandscapeBacksTurned", 4, true, 2, 1, "4,1", "3,2", true, false},
         LabelCase{"LandscapeFourPerSideUpright", 8, true, 4, 1, "8,1,6,3", "2,7,4,5", false, true}),
     [](const testing::TestParamInfo<LabelCase>& info) { return std::string(info.param.name); });
+
+// The drawing of what to do between the runs reads aloud as what it shows.
+TEST_F(PdfWindowTest, TheStackPictureIsNamedByWhatItShows) {
+    const auto* picture = window.findChild<QWidget*>(QStringLiteral("stackPicture"));
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(ReadAloud(picture).contains(QString::fromUtf8("не переворачивая")))
+        << ReadAloud(picture).toStdString();
+}
 
 // A back turned because the printer needs it is said as such, not as a booklet bound at the top;
 // one the grid turns and the printer turns again stands upright, with nothing to explain.
