@@ -20,7 +20,13 @@ namespace runfiles {
 // its /Rotate) 2 on a portrait sheet, one above the other (bound at the top: the backs come
 // turned 180° to be read after turning the leaf over its top edge), 4 on a landscape sheet 2 x 2,
 // 8 on a landscape sheet 4 x 2. The cells take the pages in reading order, each scaled to fit
-// and centred; a blank page leaves its cell empty. Annotations are not drawn on sheets.
+// and centred, a page of the other shape than the first turned a quarter to the left where that
+// makes it larger; a blank page leaves its cell empty.
+//
+// Both outputs print what a viewer shows: each page by its visible box (its CropBox, else its
+// MediaBox, clipped to the MediaBox); layers hidden for printing stay hidden; form fields, and the
+// annotations that print, are drawn into the page as filled in. Run files keep the links that
+// lead to a page in the same file and drop the others; sheets hold no annotations.
 enum class Output {
     Pages,   // one document page per PDF page; a page above the document's count is blank
     Sheets,  // one PDF page per printed side, the run's pages placed on it N-up
@@ -72,6 +78,7 @@ enum class Failure {
     Damaged,            // a PDF that cannot be read
     NoPages,            // a PDF without pages
     Locked,             // a PDF locked with a password
+    PrintForbidden,     // a PDF whose owner's permissions forbid printing it
     NoOutputFolder,     // the output folder does not exist
     OutputNotWritable,  // the output folder cannot be written
     OutputExists,       // an output exists already and overwriting was not asked for, or it
@@ -99,6 +106,7 @@ private:
 // Not shared between threads: open one per thread.
 class Document {
 public:
+    // A PDF whose owner forbids printing it is refused (Failure::PrintForbidden), as viewers do.
     static Document Open(const std::string& path);  // throws Error
     // A PDF already read into memory, named `path` in errors; it keeps `bytes` alive. The file at
     // `path`, if any, counts as the input when writing (no output may replace it). Throws Error.
