@@ -6,6 +6,7 @@
 //   signatures of 8 sheets, 2 copies, 0.1 mm creep) runfiles_tool sheet FILE
 //   PER-SIDE      sheets 1 and 40's backs as sheets, in memory (a preview):
 //                                          the ms of each
+//   runfiles_tool manual FILE PAGES        a text-only PDF of PAGES pages, as a manual
 //   runfiles_tool measure PROGRAM [ARGS]   runs it; prints "<wall ms> <peak KiB>" of that child
 #include <booklet.h>
 #include <sys/resource.h>
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -64,6 +66,45 @@ void Make(const char* path, int pages) {
     writer.write();
 }
 
+// A manual's pages: text in two shared fonts, ~50 lines each, as TeX writes them.
+void MakeManual(const char* path, int pages) {
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+    fonts.replaceKey("/F1", pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                                "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>")));
+    fonts.replaceKey("/F2", pdf.makeIndirectObject(QPDFObjectHandle::parse(
+                                "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>")));
+    fonts = pdf.makeIndirectObject(fonts);
+    std::mt19937 random(600);
+    const char* const words[] = {"the", "booklet", "page", "of", "a", "manual", "prints",
+                                 "sheet", "and", "fold", "each", "run", "begin", "document"};
+    QPDFPageDocumentHelper document(pdf);
+    for (int n = 1; n <= pages; ++n) {
+        std::string content = "BT\n";
+        for (int line = 0; line < 50; ++line) {
+            content += line % 7 == 0 ? "/F2 9 Tf " : "/F1 10 Tf ";
+            content += "1 0 0 1 72 " + std::to_string(770 - line * 14) + " Tm (";
+            for (int word = 0; word < 12; ++word) {
+                content += words[random() % std::size(words)];
+                content += ' ';
+            }
+            content += ") Tj\n";
+        }
+        content += "ET\n";
+        QPDFObjectHandle page = pdf.makeIndirectObject(
+            QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+        QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+        resources.replaceKey("/Font", fonts);
+        page.replaceKey("/Resources", resources);
+        page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
+        document.addPage(QPDFPageObjectHelper(page), false);
+    }
+    QPDFWriter writer(pdf, path);
+    writer.setStaticID(true);
+    writer.write();
+}
+
 int Measure(char** argv) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
@@ -85,7 +126,7 @@ int Measure(char** argv) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: runfiles_tool make|list|write|sheet|measure ...\n");
+    std::fprintf(stderr, "usage: runfiles_tool make|manual|list|write|sheet|measure ...\n");
     return 2;
 }
 
@@ -97,6 +138,8 @@ int main(int argc, char** argv) {
     try {
         if (command == "make" && argc == 4) {
             Make(argv[2], std::atoi(argv[3]));
+        } else if (command == "manual" && argc == 4) {
+            MakeManual(argv[2], std::atoi(argv[3]));
         } else if (command == "list" && argc == 4) {
             const int perSide = std::atoi(argv[3]);
             const auto plan = runfiles::MakePlan(std::atoi(argv[2]), perSide);

@@ -3,10 +3,9 @@
 
 #include <string>
 
-#include "page_size.h"
+#include "runfiles.h"
 #include "session.h"
 #include "stack_text.h"
-#include "test_booklet.h"
 
 namespace cli {
 namespace {

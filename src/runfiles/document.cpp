@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <qpdf/QPDFAcroFormDocumentHelper.hh>
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
@@ -97,6 +98,9 @@ Document Document::Load(std::unique_ptr<Impl> impl, Process process) {
     impl->pdf->setSuppressWarnings(true);
     try {
         process(*impl->pdf);
+        // As viewers do, whatever the owner's password would unlock.
+        if (!impl->pdf->allowPrintLowRes())
+            throw Error(Failure::PrintForbidden, path, "its owner does not allow printing it");
         detail::CheckPageTreeDepth(*impl->pdf, path);
         QPDFPageDocumentHelper pages(*impl->pdf);
         // Copied pages leave their parents behind, so each page takes its inherited resources
@@ -127,6 +131,28 @@ QPDFPageObjectHelper& Document::Impl::PageToCopy(std::size_t index) {
         depthChecked[index] = true;
     }
     return pages[index];
+}
+
+void Document::Impl::DrawForms() {
+    if (formsDrawn) return;
+    formsDrawn = true;
+    QPDFAcroFormDocumentHelper forms(*pdf);
+    if (!forms.hasAcroForm()) return;
+    if (forms.getNeedAppearances()) {
+        forms.generateAppearancesIfNeeded();
+        // qpdf fills a generated appearance's text in as the stream is decoded, which copying
+        // never does: its content is written out plain here.
+        for (QPDFPageObjectHelper& page : pages) {
+            for (QPDFAnnotationObjectHelper& widget : forms.getWidgetAnnotationsForPage(page)) {
+                const std::string type = forms.getFieldForAnnotation(widget).getFieldType();
+                QPDFObjectHandle look = widget.getAppearanceStream("/N");
+                if ((type != "/Tx" && type != "/Ch") || !look.isStream()) continue;
+                look.replaceStreamData(look.getStreamData(qpdf_dl_generalized),
+                                       QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            }
+        }
+    }
+    QPDFPageDocumentHelper(*pdf).flattenAnnotations(an_print, an_invisible | an_hidden);
 }
 
 Document::Document(std::unique_ptr<Impl> impl) : FImpl(std::move(impl)) {}

@@ -24,8 +24,15 @@ struct Document::Impl {
     std::vector<QPDFPageObjectHelper> pages;  // made sound on opening (sound_pages.h)
     std::vector<bool> depthChecked;           // each page's CheckPageDepth, once it passed
 
+    bool formsDrawn = false;
+
     // The page, checked for copying: throws Error(Damaged) where copying it would recurse too deep.
     QPDFPageObjectHelper& PageToCopy(std::size_t index);
+    // Draws the form fields, and the annotations that print along with them, into their pages as
+    // they print, their appearances made where the form leaves that to the reader: a run file
+    // holds no form, and sheets no annotations. Once, and only for a document with a form; qpdf's
+    // exceptions pass through.
+    void DrawForms();
 };
 
 }  // namespace runfiles

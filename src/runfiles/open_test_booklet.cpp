@@ -6,7 +6,7 @@
 #include <cstring>
 #include <fstream>
 
-#include "test_booklet.h"
+#include "runfiles.h"
 
 namespace runfiles {
 

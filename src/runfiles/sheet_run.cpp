@@ -2,9 +2,11 @@
 #include "sheet_run.h"
 
 #include <qpdf/Pl_Concatenate.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDFMatrix.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -16,9 +18,9 @@
 namespace runfiles::detail {
 namespace {
 
-// The page as a reader shows it: its box, turned by /Rotate, in points (its /UserUnit applied).
+// The page as a reader shows it: its visible box, turned by /Rotate, in points (its /UserUnit applied).
 void ShownSize(QPDFPageObjectHelper& page, double& width, double& height) {
-    const auto box = page.getTrimBox().getArrayAsRectangle();
+    const auto box = VisibleBox(page);
     const double unit = UserUnit(page);
     width = std::fabs(box.urx - box.llx) * unit;
     height = std::fabs(box.ury - box.lly) * unit;
@@ -70,17 +72,19 @@ QPDFObjectHandle CopyIn(QPDF& out, QPDFObjectHandle value) {
     return value.shallowCopy();
 }
 
-// A page's content streams, concatenated as qpdf does for its own forms, read from the input
-// when the output is written.
+// A page's content streams, concatenated as qpdf does for its own forms and compressed, read
+// from the input when the output is written.
 class PageContents : public QPDFObjectHandle::StreamDataProvider {
 public:
     explicit PageContents(QPDFObjectHandle page) : FPage(std::move(page)) {}
     void provideStreamData(QPDFObjGen const&, Pipeline* pipeline) override {
-        Pl_Concatenate concat("concatenate", pipeline);
+        Pl_Flate compress("compress", pipeline, Pl_Flate::a_deflate);
+        Pl_Concatenate concat("concatenate", &compress);
         std::string all;
         FPage.getKey("/Contents")
             .pipeContentStreams(&concat, "contents of page " + FPage.getObjGen().unparse(' '), all);
         concat.manualFinish();
+        compress.finish();
     }
 
 private:
@@ -90,29 +94,33 @@ private:
 // The page as a form XObject in `out`, with the keys qpdf's own form (getFormXObjectForPage)
 // would have. qpdf's is a new object in the input, and a new object makes qpdf read every object
 // of the input once, and fails where the input's object numbers are used up; its content is also
-// piped through a fresh compressor per page when written. A page of one content stream shares
-// that stream's data as it stands; others get their streams concatenated.
+// piped through a fresh compressor per page when written. A page of one content stream, alone or
+// in an array, shares that stream's data as it stands; others get their streams concatenated.
 QPDFObjectHandle FormOf(QPDF& out, Document::Impl& document, int number) {
     const auto index = static_cast<std::size_t>(number - 1);
     QPDFPageObjectHelper& page = document.PageToCopy(index);
     QPDFObjectHandle contents = page.getObjectHandle().getKey("/Contents");
+    const bool oneStream = contents.isStream() ||
+                           (contents.isArray() && contents.getArrayNItems() == 1 &&
+                            contents.getArrayItem(0).isStream());
     QPDFObjectHandle form;
-    if (contents.isStream()) {
+    if (oneStream) {
+        if (contents.isArray()) contents = contents.getArrayItem(0);
         // A copy of the copy: the content stream may be shared with other pages.
         form = out.copyForeignObject(contents).copyStream();
     } else {
         form = QPDFObjectHandle::newStream(&out);
         form.replaceStreamData(std::make_shared<PageContents>(page.getObjectHandle()),
-                               QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+                               QPDFObjectHandle::newName("/FlateDecode"),
+                               QPDFObjectHandle::newNull());
     }
     QPDFObjectHandle dict = form.getDict();
     dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
     dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
-    dict.replaceKey("/BBox",
-                    QPDFObjectHandle::newFromRectangle(page.getTrimBox().getArrayAsRectangle()));
+    dict.replaceKey("/BBox", QPDFObjectHandle::newFromRectangle(VisibleBox(page)));
     QPDFObjectHandle resources = page.getAttribute("/Resources", false);
     // qpdf's own form takes a shallow copy of them: the same bytes as before it was built here.
-    if (!contents.isStream() && resources.isDictionary()) resources = resources.shallowCopy();
+    if (!oneStream && resources.isDictionary()) resources = resources.shallowCopy();
     dict.replaceKey("/Resources", CopyIn(out, resources));
     QPDFObjectHandle group = page.getObjectHandle().getKey("/Group");
     if (!group.isNull()) dict.replaceKey("/Group", CopyIn(out, group));
@@ -149,6 +157,34 @@ QPDFObjectHandle::Rectangle FittingBox(const Grid& grid, int cell, double creep)
     return box;
 }
 
+// Where a page's form goes to stand centred in `cell`, as large as it fits: upright, or turned a
+// quarter to the left where it is not of the shape the grid was chosen for (`landscape`, as the
+// first page) and turning it makes it larger. Pages of the grid's own shape all stand upright.
+QPDFMatrix Placement(QPDFObjectHandle form, const QPDFObjectHandle::Rectangle& cell,
+                     bool landscape) {
+    const QPDFMatrix upright = QPDFPageObjectHelper(QPDFObjectHandle::newDictionary())
+                                   .getMatrixForFormXObjectPlacement(form, cell, false, true, true);
+    QPDFObjectHandle own = form.getDict().getKey("/Matrix");
+    const auto shown = (own.isMatrix() ? QPDFMatrix(own.getArrayAsMatrix()) : QPDFMatrix())
+                           .transformRectangle(form.getDict().getKey("/BBox").getArrayAsRectangle());
+    const double width = shown.urx - shown.llx;
+    const double height = shown.ury - shown.lly;
+    const double cellWidth = cell.urx - cell.llx;
+    const double cellHeight = cell.ury - cell.lly;
+    if (width <= 0 || height <= 0 || width == height || (width > height) == landscape)
+        return upright;
+    const double uprightScale = std::min(cellWidth / width, cellHeight / height);
+    const double turnedScale = std::min(cellWidth / height, cellHeight / width);
+    // A hair's difference is no reason to turn a page.
+    if (turnedScale <= uprightScale * 1.000001) return upright;
+    // (x, y) -> (-y, x), scaled, then the shown box's centre onto the cell's.
+    const double s = turnedScale;
+    const double centreX = -(shown.lly + shown.ury) / 2;
+    const double centreY = (shown.llx + shown.urx) / 2;
+    return QPDFMatrix(0, s, -s, 0, (cell.llx + cell.urx) / 2 - s * centreX,
+                      (cell.lly + cell.ury) / 2 - s * centreY);
+}
+
 class SheetBuilder {
 public:
     SheetBuilder(QPDF& out, Document::Impl& document, const Options& options)
@@ -156,7 +192,12 @@ public:
           FDocument(document),
           FOptions(options),
           FGrid(GridOf(document, options)),
-          FForms(document.pages.size()) {}
+          FForms(document.pages.size()) {
+        double width = 0;
+        double height = 0;
+        ShownSize(document.pages.front(), width, height);
+        FLandscape = width > height;
+    }
 
     const Grid& grid() const { return FGrid; }
 
@@ -174,8 +215,7 @@ public:
                 FittingBox(FGrid, cell, CreepOf(FOptions, side.leaves[at]));
             QPDFObjectHandle form = Form(number);
             const std::string name = "/P" + std::to_string(number);
-            QPDFMatrix m = QPDFPageObjectHelper(QPDFObjectHandle::newDictionary())
-                               .getMatrixForFormXObjectPlacement(form, rect, false, true, true);
+            QPDFMatrix m = Placement(form, rect, FLandscape);
             if (turned) {
                 // The whole side turned about its centre: (x, y) -> (W - x, H - y).
                 m = QPDFMatrix(-m.a, -m.b, -m.c, -m.d, FGrid.width - m.e, FGrid.height - m.f);
@@ -206,6 +246,7 @@ private:
     Document::Impl& FDocument;
     const Options& FOptions;
     Grid FGrid;
+    bool FLandscape = false;  // the first page, which the grid was chosen for
     std::vector<QPDFObjectHandle> FForms;
 };
 

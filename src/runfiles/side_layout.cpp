@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "side_layout.h"
+#include "runfiles.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sound_pages.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -129,6 +130,19 @@ int Rotation(QPDFPageObjectHelper& page) {
 double UserUnit(QPDFPageObjectHelper& page) {
     QPDFObjectHandle unit = page.getObjectHandle().getKey("/UserUnit");
     return UsableUserUnit(unit) ? unit.getNumericValue() : 1.0;
+}
+
+QPDFObjectHandle::Rectangle VisibleBox(QPDFPageObjectHelper& page) {
+    const auto ordered = [](QPDFObjectHandle::Rectangle r) {
+        return QPDFObjectHandle::Rectangle(std::min(r.llx, r.urx), std::min(r.lly, r.ury),
+                                           std::max(r.llx, r.urx), std::max(r.lly, r.ury));
+    };
+    const auto media = ordered(page.getMediaBox().getArrayAsRectangle());
+    const auto crop = ordered(page.getCropBox().getArrayAsRectangle());  // else the /MediaBox
+    const QPDFObjectHandle::Rectangle shown(
+        std::max(crop.llx, media.llx), std::max(crop.lly, media.lly), std::min(crop.urx, media.urx),
+        std::min(crop.ury, media.ury));
+    return shown.llx < shown.urx && shown.lly < shown.ury ? shown : media;
 }
 
 }  // namespace runfiles::detail

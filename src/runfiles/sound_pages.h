@@ -41,5 +41,8 @@ void MakePagesSound(std::vector<QPDFPageObjectHelper>& pages, const std::string&
 int Rotation(QPDFPageObjectHelper& page);
 // The page's /UserUnit, once sound: a positive number, 1 when absent.
 double UserUnit(QPDFPageObjectHelper& page);
+// The box a viewer shows of the page, once sound: its /CropBox, else its /MediaBox, clipped to
+// the /MediaBox (all of the /MediaBox where they do not meet), with its lower left first.
+QPDFObjectHandle::Rectangle VisibleBox(QPDFPageObjectHelper& page);
 
 }  // namespace runfiles::detail

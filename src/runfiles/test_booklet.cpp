@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_booklet.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document_impl.h"
+#include "optional_content.h"
 #include "page_run.h"
 #include "pending_output.h"
 #include "run_sides.h"
@@ -31,6 +32,7 @@ std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options,
     if (options.output == Output::Sheets) {
         detail::CheckCreep(document.impl(), options, detail::DocumentStack(document, options));
     }
+    document.impl().DrawForms();
     auto out = std::make_unique<QPDF>();
     out->setSuppressWarnings(true);
     out->emptyPDF();
@@ -39,6 +41,7 @@ std::unique_ptr<QPDF> BuildRun(const Document& document, const Options& options,
     } else {
         detail::AppendPages(*out, document.impl(), sides);
     }
+    detail::CarryPrintedLayers(*out, *document.impl().pdf);
     return out;
 }
 

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <filesystem>
 
-#include "page_size.h"
+#include "runfiles.h"
 #include "session.h"
 
 namespace session {

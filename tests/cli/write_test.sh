@@ -24,6 +24,7 @@ make_pdf in/thick.pdf 160
 export XDG_DATA_HOME=$work/data
 qpdf --empty in/empty.pdf
 qpdf --encrypt secret secret 256 -- in/report.pdf in/locked.pdf
+qpdf --encrypt '' owner 256 --print=none -- in/report.pdf in/unprintable.pdf
 printf '%%PDF-1.4\nthis is no PDF body at all\n' >in/damaged.pdf
 printf 'plain text\n' >in/notes.pdf
 mkdir in/folder.pdf
@@ -66,6 +67,8 @@ fails not-a-pdf 1 'in/notes\.pdf: is not a PDF' --output-dir out in/notes.pdf
 fails damaged 1 'in/damaged\.pdf: is a damaged PDF' --output-dir out in/damaged.pdf
 fails no-pages 1 'in/empty\.pdf: is a PDF without pages' --output-dir out in/empty.pdf
 fails locked 1 'in/locked\.pdf: is locked with a password' --output-dir out in/locked.pdf
+fails print-forbidden 1 'in/unprintable\.pdf: its owner does not allow printing it$' \
+  --output-dir out in/unprintable.pdf
 fails no-output-folder 1 'out/none/report\.front\.pdf: the folder out/none does not exist' \
   --output-dir out/none in/report.pdf
 fails output-not-writable 1 ".*report\.front\.pdf: the folder $unwritable cannot be written" \

@@ -14,9 +14,23 @@ struct PageShape {
     int rotate = 0;
     bool twoContentStreams = false;  // /Contents an array, the text split across both
     double userUnit = 1;             // written as /UserUnit when not 1
+    // What real PDFs hold beyond the number, for what the viewer shows.
+    bool oneElementContents = false;  // /Contents [ N 0 R ]
+    int fillerLines = 0;              // lines drawn below the number, to make the content large
+    std::vector<double> cropBox = {};  // llx lly urx ury, written when given
+    std::vector<double> trimBox = {};
+    // A word and a block on a layer off by default, and on one shown on screen but not printed.
+    bool layers = false;
+    int linkTo = 0;       // a link to that page by its page object, when not 0
+    int namedLinkTo = 0;  // a link to that page by a named destination, "page N", when not 0
+    // A text field holding this, its appearance left to the reader (/NeedAppearances), when not
+    // empty; and a ticked check box whose ticked appearance shows "TICKED".
+    std::string filledField = {};
+    bool tickedBox = false;
 };
 
-enum class Lock { None, UserPassword, OwnerPasswordOnly };
+// OwnerForbidsPrinting: no user password, but the owner's permissions forbid printing.
+enum class Lock { None, UserPassword, OwnerPasswordOnly, OwnerForbidsPrinting };
 
 std::vector<PageShape> SamePages(int count, PageShape page = {});
 void WritePdf(const std::string& path, const std::vector<PageShape>& pages, Lock lock = Lock::None);

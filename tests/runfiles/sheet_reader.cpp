@@ -56,11 +56,17 @@ std::vector<SheetSide> ReadSheets(const std::string& pdf) {
             const auto shown =
                 own.transformRectangle(form.getDict().getKey("/BBox").getArrayAsRectangle());
             const auto at = cm.transformRectangle(shown);
-            EXPECT_DOUBLE_EQ(std::abs(cm.a), std::abs(cm.d)) << "not scaled uniformly: " << line;
-            EXPECT_EQ(cm.b, 0) << line;
-            EXPECT_EQ(cm.c, 0) << line;
-            side.pages.push_back(
-                {NumberOf(form), at.llx, at.lly, at.urx, at.ury, cm.a > 0 ? 0 : 180});
+            // Upright or upside down, or a quarter turn either way.
+            const bool quarter = cm.a == 0 && cm.d == 0;
+            if (quarter) {
+                EXPECT_DOUBLE_EQ(std::abs(cm.b), std::abs(cm.c)) << "not scaled uniformly: " << line;
+            } else {
+                EXPECT_DOUBLE_EQ(std::abs(cm.a), std::abs(cm.d)) << "not scaled uniformly: " << line;
+                EXPECT_EQ(cm.b, 0) << line;
+                EXPECT_EQ(cm.c, 0) << line;
+            }
+            const int turn = quarter ? (cm.b > 0 ? 90 : 270) : (cm.a > 0 ? 0 : 180);
+            side.pages.push_back({NumberOf(form), at.llx, at.lly, at.urx, at.ury, turn});
         }
         sides.push_back(side);
     }

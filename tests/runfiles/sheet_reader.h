@@ -11,7 +11,7 @@ namespace runfiles_test {
 struct Placed {
     int number;                 // the page's own text
     double llx, lly, urx, ury;  // where it lands on the sheet
-    int turn;                   // 0 upright, 180 upside down
+    int turn;                   // 0 upright, 180 upside down, 90 or 270 a quarter turn
 };
 
 struct SheetSide {

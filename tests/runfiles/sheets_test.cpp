@@ -132,17 +132,27 @@ TEST(SheetCellsMixed, EachPageFitsItsCellWithItsOwnShape) {
             const bool across = page.rotate % 180 != 0;
             const double shownWidth = across ? page.height : page.width;
             const double shownHeight = across ? page.width : page.height;
-            EXPECT_NEAR((p.urx - p.llx) / (p.ury - p.lly), shownWidth / shownHeight, 1e-6);
-            EXPECT_EQ(p.turn, 0);
+            // A landscape page among portrait ones turns a quarter to the left where that makes
+            // it larger in its portrait cell.
+            const double cellWidth = sheets[0].width / 2;
+            const double cellHeight = sheets[0].height / 2;
+            const bool turned = shownWidth > shownHeight &&
+                                std::min(cellWidth / shownHeight, cellHeight / shownWidth) >
+                                    std::min(cellWidth / shownWidth, cellHeight / shownHeight);
+            EXPECT_NEAR((p.urx - p.llx) / (p.ury - p.lly),
+                        turned ? shownHeight / shownWidth : shownWidth / shownHeight, 1e-6);
+            EXPECT_EQ(p.turn, turned ? 90 : 0);
             // The number stands where it stands on the page as a reader shows it, /Rotate and
-            // all: the same place relative to the page's box.
+            // all: the same place relative to the page's box, turned with it.
             const auto original = WordsOnPage(folder / "in.pdf", p.number, shownHeight);
             const auto drawn = std::find_if(words.begin(), words.end(),
                                             [&](const Word& w) { return w.number == p.number; });
             ASSERT_EQ(original.size(), 1u);
             ASSERT_NE(drawn, words.end());
-            EXPECT_NEAR((drawn->x - p.llx) / (p.urx - p.llx), original[0].x / shownWidth, 0.03);
-            EXPECT_NEAR((drawn->y - p.lly) / (p.ury - p.lly), original[0].y / shownHeight, 0.03);
+            const double right = original[0].x / shownWidth;
+            const double up = original[0].y / shownHeight;
+            EXPECT_NEAR((drawn->x - p.llx) / (p.urx - p.llx), turned ? 1 - up : right, 0.03);
+            EXPECT_NEAR((drawn->y - p.lly) / (p.ury - p.lly), turned ? right : up, 0.03);
         }
     }
 }

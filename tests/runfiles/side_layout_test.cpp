@@ -6,7 +6,6 @@
 #include "fixture.h"
 #include "runfiles.h"
 #include "sheet_reader.h"
-#include "side_layout.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "fixture.h"
-#include "test_booklet.h"
+#include "runfiles.h"
 
 namespace {
 

@@ -18,6 +18,8 @@ const char* Sentence(runfiles::Failure failure) {
         case Failure::NoPages: return "В документе «%1» нет ни одной страницы.";
         case Failure::Locked:
             return "Документ «%1» защищён паролем. Снимите защиту и откройте его снова.";
+        case Failure::PrintForbidden:
+            return "Владелец документа «%1» запретил его печатать.";
         case Failure::NoOutputFolder: return "Папки для файла «%1» нет.";
         case Failure::OutputNotWritable:
             return "В папку для файла «%1» нельзя записывать. Выберите другую папку.";

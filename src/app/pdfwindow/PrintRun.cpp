@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintRun.h"
 
-#include "page_size.h"
-#include "test_booklet.h"
+#include "runfiles.h"
 
 namespace {
 

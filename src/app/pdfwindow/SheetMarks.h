@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "side_layout.h"
+#include "runfiles.h"
 
 // The fold between the two pages of each spread; at 4 and 8 pages per side, the cuts between
 // the spreads.

@@ -26,6 +26,7 @@ TEST(FailureTexts, EachFileFailureHasItsOwnSentenceNamingTheFile) {
         {Failure::Damaged, "повреждён"},
         {Failure::NoPages, "нет ни одной страницы"},
         {Failure::Locked, "паролем"},
+        {Failure::PrintForbidden, "запретил"},
         {Failure::NoOutputFolder, "Папки"},
         {Failure::OutputNotWritable, "нельзя записывать"},
         {Failure::OutputExists, "уже есть"},

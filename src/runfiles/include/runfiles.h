@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace runfiles {
 
@@ -20,7 +21,13 @@ namespace runfiles {
 // its /Rotate) 2 on a portrait sheet, one above the other (bound at the top: the backs come
 // turned 180° to be read after turning the leaf over its top edge), 4 on a landscape sheet 2 x 2,
 // 8 on a landscape sheet 4 x 2. The cells take the pages in reading order, each scaled to fit
-// and centred; a blank page leaves its cell empty. Annotations are not drawn on sheets.
+// and centred, a page of the other shape than the first turned a quarter to the left where that
+// makes it larger; a blank page leaves its cell empty.
+//
+// Both outputs print what a viewer shows: each page by its visible box (its CropBox, else its
+// MediaBox, clipped to the MediaBox); layers hidden for printing stay hidden; form fields, and the
+// annotations that print, are drawn into the page as filled in. Run files keep the links that
+// lead to a page in the same file and drop the others; sheets hold no annotations.
 enum class Output {
     Pages,   // one document page per PDF page; a page above the document's count is blank
     Sheets,  // one PDF page per printed side, the run's pages placed on it N-up
@@ -72,6 +79,7 @@ enum class Failure {
     Damaged,            // a PDF that cannot be read
     NoPages,            // a PDF without pages
     Locked,             // a PDF locked with a password
+    PrintForbidden,     // a PDF whose owner's permissions forbid printing it
     NoOutputFolder,     // the output folder does not exist
     OutputNotWritable,  // the output folder cannot be written
     OutputExists,       // an output exists already and overwriting was not asked for, or it
@@ -99,6 +107,7 @@ private:
 // Not shared between threads: open one per thread.
 class Document {
 public:
+    // A PDF whose owner forbids printing it is refused (Failure::PrintForbidden), as viewers do.
     static Document Open(const std::string& path);  // throws Error
     // A PDF already read into memory, named `path` in errors; it keeps `bytes` alive. The file at
     // `path`, if any, counts as the input when writing (no output may replace it). Throws Error.
@@ -183,5 +192,45 @@ OutputNames DefaultOutputNames(const std::string& input, const std::string& fold
 // sheet, where DefaultOutputNames puts the runs.
 std::string DefaultDuplexName(const std::string& input, const std::string& folder = {},
                               int sheet = 0, Output output = Output::Pages);
+
+// How one side of a sheet is laid out: its grid, whether it is turned, and the page in each cell,
+// so that a picture of the side can name its pages and draw where it is folded and cut.
+struct SideLayout {
+    int columns = 1;
+    int rows = 1;
+    // Drawn turned 180° on the sheet: the back of a one-column grid, which is bound at the top,
+    // or of a paper path that turns the backs.
+    bool turned = false;
+    // The document page in each cell as the side is seen, row by row from the top left; 0 for a
+    // blank cell.
+    std::vector<int> pages;
+};
+
+// The front (Run::Front) or back (Run::Back) of the stack's sheet 1..Stack::sheets, as
+// Output::Sheets places it. Throws Error.
+SideLayout LayoutOfSide(const Document& document, const Options& options, Run run, int sheet);
+
+// The size of a PDF's first page, for asking a printer for the paper it needs.
+struct PageSize {
+    double width = 0;  // points, as the page shows (its /Rotate applied)
+    double height = 0;
+};
+
+// `pdf` is the bytes of a whole PDF, such as RunBytes gives. Throws Error (Damaged, NoPages).
+PageSize FirstPageSize(const std::string& pdf);
+
+// A small booklet to print once on a new printer: two sheets of A4 pages, each with its number
+// large, an arrow pointing to its top and, in Russian, the sheet and side it belongs on
+// («лист 1 из 2, лицевая сторона»). Printed through the
+// sheets, it shows at once whether the printer needs the backs reversed or turned.
+//
+// The test booklet for `perSide` (2, 4 or 8) pages per side: 4 × perSide pages, the bytes of a PDF,
+// the same bytes every time. Throws Error(BadOptions).
+std::string TestBookletPdf(int perSide);
+
+// The test booklet opened as a Document. It goes through a file, as a Document opens only files;
+// the file and its private folder are gone again once it is open (the document keeps reading
+// it). Throws Error.
+Document OpenTestBooklet(int perSide);
 
 }  // namespace runfiles
