@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp); a print
+// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (Startup.cpp); a print
 // left unfinished, offered at start; and the PDF window's say before the program quits.
 #include <QDir>
 #include <QFileDialog>
