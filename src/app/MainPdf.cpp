@@ -50,8 +50,10 @@ void TForm1::ChoosePdf() {
     dialog->setNameFilter(QString::fromUtf8("Документы PDF (*.pdf *.PDF)"));
     const QString folder = QSettings().value(QString::fromLatin1(FolderKey)).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog->setDirectory(folder);
-    QObject::connect(dialog, &QFileDialog::fileSelected, View(),
-                     [this](const QString& path) { OpenPdf(path); });
+    // Once the dialog is gone, so that a question the PDF window asks stands alone.
+    QObject::connect(dialog, &QDialog::accepted, View(), [this, dialog] {
+        if (!dialog->selectedFiles().isEmpty()) OpenPdf(dialog->selectedFiles().constFirst());
+    });
     dialog->open();
 }
 

@@ -9,11 +9,13 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QSet>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdlib>
 
 #include "PdfWindowFixture.h"
+#include "PrintSection.h"
 
 namespace {
 
@@ -107,12 +109,13 @@ QString TitleOfTheNextDialog(const std::function<void()>& open) {
     return title;
 }
 
-TEST_F(Keyboard, ShortcutsSaveAndClose) {
+TEST_F(Keyboard, ShortcutsOpenSaveAndClose) {
     const struct {
         QKeyCombination keys;
         const char* dialog;
     } saves[] = {{Qt::CTRL | Qt::Key_S, "Сохранить файлы прогонов"},
-                 {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Сохранить листы"}};
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Сохранить листы"},
+                 {Qt::CTRL | Qt::Key_O, "Открыть PDF"}};
     for (const auto& row : saves) {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -127,6 +130,45 @@ TEST_F(Keyboard, ShortcutsSaveAndClose) {
         QTest::keyClick(&window, keys.key(), keys.keyboardModifiers());
         EXPECT_FALSE(window.isVisible()) << QKeySequence(keys).toString().toStdString();
     }
+}
+
+// Esc closes what is open in the window first, a list or the popup of a box; then the window.
+TEST_F(Keyboard, EscClosesAnOpenListBeforeTheWindow) {
+    Child<QAbstractButton>("stackChoices")->click();
+    for (const char* name : {"sheetPaper", "printer"}) {
+        SCOPED_TRACE(name);
+        auto* list = Child<QComboBox>(name);
+        if (list->count() == 0) list->addItem(QStringLiteral("—"));
+        list->setFocus();
+        list->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup) << "the list did not open";
+        QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup;
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(popup->isVisible()) << "the list stayed open";
+        EXPECT_TRUE(window.isVisible()) << "Esc on an open list closed the window";
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QTest::keyClick(Child<QComboBox>("sheetPaper"), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible()) << "Esc on a closed list closes the window";
+}
+
+// «Обновить» waits disabled while the printers are listed; the focus it had comes back to it, not
+// to the box after it.
+TEST_F(Keyboard, FocusStaysOnAButtonThatWasBusy) {
+    auto* refresh = Child<QPushButton>("refreshPrinters");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 20000));
+    refresh->setFocus();
+    QSignalSpy listed(window.printing(), &PrintSection::printersListed);
+    QTest::keyClick(refresh, Qt::Key_Space);
+    ASSERT_TRUE(listed.wait(20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 20000));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::focusWidget(), refresh)
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                        : std::string("nothing"));
 }
 
 // The picture's sheet first, as the window reads left to right, then the right column top down,

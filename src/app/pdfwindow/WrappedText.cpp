@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "WrappedText.h"
+
+WrappedText::WrappedText(const char* name, int lines, QWidget* parent) : QLabel(parent) {
+    setObjectName(QString::fromLatin1(name));
+    setWordWrap(true);
+    setMinimumWidth(1);
+    setMinimumHeight(lines * fontMetrics().lineSpacing());
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
