@@ -217,7 +217,8 @@ TEST_F(OnScreen, ThePictureGrowsWithTheWindow) {
     window.move(Free().topLeft());
     window.resize(Free().size() - (frame.size() - inner.size()));
     // Drawn again once the size settles, which a loaded machine may take a while for.
-    QTest::qWaitFor([&] { return side().size() != small; }, 5000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return side().size() != small; }, 5000))
+        << "the picture kept its size";
     const QSize large = side().size();
     EXPECT_GT(large.width(), small.width() + 20);
     EXPECT_GT(large.height(), small.height() + 20);
