@@ -93,7 +93,6 @@ PdfWindow::PdfWindow() {
     connect(m_saves, &SaveSection::problem, this, &PdfWindow::showProblem);
     addShortcuts();
     m_framing.setSingleShot(true);
-    keepFocusOnBusyButtons();
     // A check box's focus, drawn faintly by the style, is shown as plainly as a button's.
     setStyleSheet(QStringLiteral(
         "QCheckBox:focus { background: palette(highlight); color: palette(highlighted-text); }"));
@@ -137,27 +136,6 @@ void PdfWindow::chooseAndOpen() {
         if (!chosen.isEmpty()) Open(chosen.first(), m_opened);
     });
     dialog->open();
-}
-
-// A button disabled while it works, as «Обновить» while the printers are listed, hands the
-// focus on to the next control; it takes it back when it is done, unless the user moved on.
-void PdfWindow::keepFocusOnBusyButtons() {
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old && !old->isEnabled() && isAncestorOf(old) && now && isAncestorOf(now)) {
-            m_lentFocus = old;
-            m_lentTo = now;
-        } else if (now != m_lentTo) {
-            m_lentFocus = nullptr;
-        }
-    });
-    // After the section has enabled what the listing disabled.
-    connect(m_print, &PrintSection::printersListed, this, [this] {
-        QTimer::singleShot(0, this, [this] {
-            if (m_lentFocus && m_lentFocus->isEnabled() && focusWidget() == m_lentTo)
-                m_lentFocus->setFocus(Qt::OtherFocusReason);
-            m_lentFocus = nullptr;
-        });
-    });
 }
 
 void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* section,

@@ -3,7 +3,6 @@
 // The window of an opened PDF: what went wrong, if anything, then the document, its sheets and
 // the ways to save and print its runs, one section each, in two columns. A section reads the shared
 // OpenedPdf and reports its failures through its problem signal.
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -71,7 +70,6 @@ private:
     // Ctrl+S the run files, Ctrl+Shift+S the sheets, Ctrl+P the next run, Ctrl+O another
     // document, Ctrl+W (and Esc, which a list takes first) close.
     void addShortcuts();
-    void keepFocusOnBusyButtons();
     void closeAsked();
     void chooseAndOpen();
     // The frame, window manager's decorations included, whole within the screen's free area:
@@ -94,8 +92,6 @@ private:
     std::function<void(int pages)> m_opened;  // the main window's, told of each document opened
     QTimer m_framing;  // runs while the window manager may still be framing the window
     int m_heightBeforeOptions = 0;  // the height to go back to when the stack options close
-    QPointer<QWidget> m_lentFocus;  // a busy button's focus, lent to m_lentTo
-    QPointer<QWidget> m_lentTo;
 };
 
 // What the module hands the program; tests make the window this way too.

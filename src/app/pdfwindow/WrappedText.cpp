@@ -5,6 +5,7 @@ WrappedText::WrappedText(const char* name, int lines, QWidget* parent) : QLabel(
     setObjectName(QString::fromLatin1(name));
     setWordWrap(true);
     setMinimumWidth(1);
-    setMinimumHeight(lines * fontMetrics().lineSpacing());
+    // Neither less nor more: a grid would hand a growing label its spare room, far from the rest.
+    setFixedHeight(lines * fontMetrics().lineSpacing());
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

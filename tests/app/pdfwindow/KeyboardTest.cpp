@@ -9,13 +9,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QSet>
-#include <QSignalSpy>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdlib>
 
 #include "PdfWindowFixture.h"
-#include "PrintSection.h"
 
 namespace {
 
@@ -153,22 +151,6 @@ TEST_F(Keyboard, EscClosesAnOpenListBeforeTheWindow) {
     }
     QTest::keyClick(Child<QComboBox>("sheetPaper"), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible()) << "Esc on a closed list closes the window";
-}
-
-// «Обновить» waits disabled while the printers are listed; the focus it had comes back to it, not
-// to the box after it.
-TEST_F(Keyboard, FocusStaysOnAButtonThatWasBusy) {
-    auto* refresh = Child<QPushButton>("refreshPrinters");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 20000));
-    refresh->setFocus();
-    QSignalSpy listed(window.printing(), &PrintSection::printersListed);
-    QTest::keyClick(refresh, Qt::Key_Space);
-    ASSERT_TRUE(listed.wait(20000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return refresh->isEnabled(); }, 20000));
-    QTest::qWait(50);
-    EXPECT_EQ(QApplication::focusWidget(), refresh)
-        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
-                                        : std::string("nothing"));
 }
 
 // The picture's sheet first, as the window reads left to right, then the right column top down,
