@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (main.cpp); a print
+// The main window's ways to open a PDF: a drop, Ctrl+O, and the command line (Startup.cpp); a print
 // left unfinished, offered at start; and the PDF window's say before the program quits.
 #include <QDir>
 #include <QFileDialog>
@@ -50,8 +50,10 @@ void TForm1::ChoosePdf() {
     dialog->setNameFilter(QString::fromUtf8("Документы PDF (*.pdf *.PDF)"));
     const QString folder = QSettings().value(QString::fromLatin1(FolderKey)).toString();
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dialog->setDirectory(folder);
-    QObject::connect(dialog, &QFileDialog::fileSelected, View(),
-                     [this](const QString& path) { OpenPdf(path); });
+    // Once the dialog is gone, so that a question the PDF window asks stands alone.
+    QObject::connect(dialog, &QDialog::accepted, View(), [this, dialog] {
+        if (!dialog->selectedFiles().isEmpty()) OpenPdf(dialog->selectedFiles().constFirst());
+    });
     dialog->open();
 }
 

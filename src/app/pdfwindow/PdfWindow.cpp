@@ -1,8 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PdfWindow.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -20,22 +25,29 @@
 #include "PrintedDocument.h"
 #include "PrintTexts.h"
 #include "SaveSection.h"
-#include "SectionColumn.h"
+#include "SectionArea.h"
 #include "SheetPreview.h"
 #include "StackOptions.h"
 #include "WindowPlacement.h"
 
 namespace {
 
-// The window manager's frame around a window: its own once shown, else that of the window
-// shown last, else none.
+// The window manager's frame around a window: its own once shown, else that of another window
+// of the program's that is framed, else none.
 QMargins FrameOf(const QWidget* window) {
-    const QWidget* shown = window->isVisible() ? window : QApplication::activeWindow();
-    if (!shown) return {};
-    const QRect outer = shown->frameGeometry(), inner = shown->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
+    const auto frame = [](const QWidget* shown) {
+        const QRect outer = shown->frameGeometry(), inner = shown->geometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                        outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    };
+    if (window->isVisible()) return frame(window);
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other->isVisible() && other->isWindow() && !frame(other).isNull()) return frame(other);
+    return {};
 }
+
+// How long after showing the window the window manager may still be framing it.
+constexpr int FramingMs = 1500;
 
 }  // namespace
 
@@ -48,28 +60,24 @@ PdfWindow::PdfWindow() {
     layout->addWidget(m_printed);
 
     // Two columns, what the document is on the left and what to do with it on the right, so that
-    // the window fits a laptop's screen. The picture takes what room the window has; the right
-    // column scrolls rather than outgrow a small screen when it holds more sections.
-    auto* columns = new QHBoxLayout;
-    auto* seen = new QVBoxLayout;
-    auto* doneSide = new QWidget;
-    doneSide->setObjectName(QStringLiteral("actions"));
-    auto* done = new QVBoxLayout(doneSide);
-    done->setContentsMargins(0, 0, 0, 0);
-    columns->addLayout(seen, 1);
-    columns->addWidget(new SectionColumn(doneSide));
-    layout->addLayout(columns, 1);
+    // the window fits a laptop's screen, in one area that scrolls rather than outgrow the screen.
+    // The picture takes what room the left column has.
+    m_sections = new SectionArea;
+    layout->addWidget(m_sections, 1);
+    QVBoxLayout* seen = m_sections->left();
+    QVBoxLayout* done = m_sections->right();
 
     addSection(seen, QString::fromUtf8("Документ"), new DocumentSummary(m_pdf));
-    auto* stack = new StackOptions(m_pdf);
-    seen->addWidget(stack);
+    m_stack = new StackOptions(m_pdf);
+    seen->addWidget(m_stack);
     m_preview = new SheetPreview(m_pdf);
     addSection(seen, QString::fromUtf8("Как выйдет из принтера"), m_preview, 1);
     m_saves = new SaveSection(m_pdf);
     addSection(done, QString::fromUtf8("Файлы для печати"), m_saves);
     m_print = new PrintSection(m_pdf);
     addSection(done, QString::fromUtf8("Печать на принтере"), m_print, 1);
-    connect(m_print, &PrintSection::printerTwoSided, stack, &StackOptions::setPrinterTwoSided);
+    connect(m_stack, &StackOptions::opening, this, &PdfWindow::fitStackOptions);
+    connect(m_print, &PrintSection::printerTwoSided, m_stack, &StackOptions::setPrinterTwoSided);
 
     // A failure to read or save the document, on a line of its own under everything else, so
     // that nothing moves when it comes.
@@ -84,6 +92,7 @@ PdfWindow::PdfWindow() {
     connect(m_preview, &SheetPreview::problem, this, &PdfWindow::showProblem);
     connect(m_saves, &SaveSection::problem, this, &PdfWindow::showProblem);
     addShortcuts();
+    m_framing.setSingleShot(true);
     // A check box's focus, drawn faintly by the style, is shown as plainly as a button's.
     setStyleSheet(QStringLiteral(
         "QCheckBox:focus { background: palette(highlight); color: palette(highlighted-text); }"));
@@ -98,8 +107,35 @@ void PdfWindow::addShortcuts() {
     add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
         [this] { m_saves->chooseAndSave(runfiles::Output::Sheets); });
     add(QKeySequence(Qt::CTRL | Qt::Key_P), [this] { m_print->printNextRun(); });
-    add(QKeySequence(Qt::CTRL | Qt::Key_W), [this] { close(); });
-    add(QKeySequence(Qt::Key_Escape), [this] { close(); });
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), &PdfWindow::chooseAndOpen);
+    add(QKeySequence(Qt::CTRL | Qt::Key_W), &PdfWindow::closeAsked);
+}
+
+// Esc is no shortcut, so that an open list or popup, or a box, takes it first: the window hears
+// only what they leave.
+void PdfWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        return closeAsked();
+    QWidget::keyPressEvent(event);
+}
+
+// Closing with backs pending asks, as quitting does; the print waits for the window's return.
+void PdfWindow::closeAsked() {
+    if (MayQuit()) close();
+}
+
+void PdfWindow::chooseAndOpen() {
+    auto* dialog = new QFileDialog(this, QString::fromUtf8("Открыть PDF"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QString::fromUtf8("Документы PDF (*.pdf *.PDF)"));
+    if (!m_pdf.path().isEmpty()) dialog->setDirectory(QFileInfo(m_pdf.path()).absolutePath());
+    // Once the dialog is gone, so that a question about the print open now stands alone.
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        const QStringList chosen = dialog->selectedFiles();
+        if (!chosen.isEmpty()) Open(chosen.first(), m_opened);
+    });
+    dialog->open();
 }
 
 void PdfWindow::addSection(QVBoxLayout* column, const QString& title, QWidget* section,
@@ -171,13 +207,13 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
         QString::fromUtf8(twoSided ? "Печать «%1» с обеих сторон (%2) на принтере «%3» не "
                                      "закончена. Проследить за ней?"
                                    : "Печать «%1» не закончена: обороты (%2) на принтере «%3» "
-                                     "ещё не напечатаны. Напечатать их?")
+                                     "ещё не напечатаны. Продолжить печать?")
             .arg(QString::fromStdString(pending->DocumentName()), SheetCount(pending->sheets),
                  QString::fromStdString(pending->printer)),
         QMessageBox::NoButton, this);
     question.setObjectName(QStringLiteral("pendingPrintAtStart"));
     QPushButton* resume = question.addButton(
-        QString::fromUtf8(twoSided ? "Проследить за печатью" : "Напечатать обороты"),
+        QString::fromUtf8(twoSided ? "Проследить за печатью" : "Продолжить печать"),
         QMessageBox::AcceptRole);
     question.setDefaultButton(
         question.addButton(QString::fromUtf8("Позже"), QMessageBox::RejectRole));
@@ -223,12 +259,15 @@ void PdfWindow::OpenPrinted(const QString& path, std::function<void(int pages)> 
 }
 
 void PdfWindow::closeEvent(QCloseEvent* event) {
+    // The title bar's close button asks as the keys do; the program's own closing has asked.
+    if (event->spontaneous() && !MayQuit()) return event->ignore();
     m_printed->letGo();
     QWidget::closeEvent(event);
 }
 
 void PdfWindow::openDocument(const QString& path, bool printed,
                              std::function<void(int pages)> opened) {
+    if (opened) m_opened = opened;
     // The first document after a start: a print left unfinished comes first, if the user wants.
     if (!m_offered) {
         m_offered = true;
@@ -240,6 +279,9 @@ void PdfWindow::openDocument(const QString& path, bool printed,
     else
         m_printed->letGo();
     showOpening(path, printed ? PrintedDocument::TitleOf(path) : QFileInfo(path).fileName());
+    // Another document starts from the defaults: copies or signatures meant for the last one
+    // would be printed unseen with the options closed.
+    m_pdf.setStackChoice({});
     // A large document takes a while to read; the window stays usable meanwhile. Reading another
     // file first drops this one's outcome.
     m_opener.start([this, path, opened = std::move(opened)](const WorkerLink& link) {
@@ -269,9 +311,10 @@ void PdfWindow::PlaceBeside(const QRect& mainFrame) {
     // Before the window is first shown, its frame is not known: the main window's tells.
     const QMargins frame = FrameOf(this);
     const QRect free = screen->availableGeometry();
-    const QSize wanted = sizeHint().grownBy(frame).boundedTo(free.size());
-    const QRect placed = ::PlaceBeside(mainFrame, wanted, free);
-    resize(placed.size().shrunkBy(frame).expandedTo(minimumSizeHint()));
+    const QSize least = minimumSizeHint().grownBy(frame);
+    const QRect placed =
+        ::PlaceBeside(mainFrame, sizeHint().grownBy(frame), least, free);
+    resize(placed.size().shrunkBy(frame));
     move(placed.topLeft());
     m_placed = true;
 }
@@ -279,7 +322,7 @@ void PdfWindow::PlaceBeside(const QRect& mainFrame) {
 // Room for the picture to be read at a glance, where the screen has it.
 QSize PdfWindow::sizeHint() const {
     const int line = fontMetrics().lineSpacing();
-    return QWidget::sizeHint().expandedTo(QSize(line * 60, line * 40));
+    return QWidget::sizeHint().expandedTo(QSize(line * 60, line * 36));
 }
 
 void PdfWindow::showEvent(QShowEvent* event) {
@@ -291,6 +334,60 @@ void PdfWindow::showEvent(QShowEvent* event) {
         }
     }
     QWidget::showEvent(event);
+    // The window manager frames the window after it is shown, and may put it where it likes.
+    m_framing.start(FramingMs);
+    keepOnScreen();
+}
+
+bool PdfWindow::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_framing.isActive()) keepOnScreen();
+        break;
+    case QEvent::LayoutRequest:
+        // A longer failure, or anything else that makes the window's least size grow.
+        QTimer::singleShot(0, this, &PdfWindow::keepOnScreen);
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+void PdfWindow::keepOnScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen || !isVisible()) return;
+    const QRect free = screen->availableGeometry();
+    const QMargins frame = FrameOf(this);
+    const QSize inside = size().boundedTo(free.size().shrunkBy(frame));
+    if (inside != size()) resize(inside);
+    const QRect outer(frameGeometry().topLeft(), inside.grownBy(frame));
+    const QPoint at(std::clamp(outer.left(), free.left(), free.right() + 1 - outer.width()),
+                    std::clamp(outer.top(), free.top(), free.bottom() + 1 - outer.height()));
+    if (at != outer.topLeft()) move(at);
+}
+
+// Opened, the stack options take the room they need where the screen has it, and give it back
+// once closed; what the screen has not scrolls.
+void PdfWindow::fitStackOptions(bool open) {
+    if (!open) {
+        if (m_heightBeforeOptions > 0) resize(width(), m_heightBeforeOptions);
+        m_heightBeforeOptions = 0;
+        return keepOnScreen();
+    }
+    m_heightBeforeOptions = height();
+    const int closed = m_stack->height();
+    // As much taller as the options are, so that the picture keeps its size.
+    QTimer::singleShot(0, this, [this, closed] {
+        const QScreen* screen = this->screen();
+        if (!screen) return;
+        const QMargins frame = FrameOf(this);
+        const int most = screen->availableGeometry().height() - frame.top() - frame.bottom();
+        resize(width(), std::min(height() + m_stack->sizeHint().height() - closed, most));
+        keepOnScreen();
+    });
 }
 
 void PdfWindow::SetPagesPerSide(int perSide) { m_pdf.setPerSide(perSide); }

@@ -3,6 +3,7 @@
 // The window of an opened PDF: what went wrong, if anything, then the document, its sheets and
 // the ways to save and print its runs, one section each, in two columns. A section reads the shared
 // OpenedPdf and reports its failures through its problem signal.
+#include <QTimer>
 #include <QWidget>
 
 #include "OpenedPdf.h"
@@ -12,7 +13,9 @@
 
 class QLabel;
 class QVBoxLayout;
+class SectionArea;
 class SheetPreview;
+class StackOptions;
 class SaveSection;
 class PrintSection;
 class PrintedDocument;
@@ -46,6 +49,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     // The first time: no larger than the screen, wherever the window was put.
     void showEvent(QShowEvent* event) override;
+    // The frame kept on the screen while the window manager frames the window, and whenever the
+    // window's least size grows.
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 signals:
     // The file asked for last has been read: its page count, 0 when it could not be opened.
@@ -60,19 +67,31 @@ private:
                        const std::function<void(int)>& opened);
     void addSection(QVBoxLayout* column, const QString& title, QWidget* section, int stretch = 0);
     void showProblem(const QString& text);
-    // Ctrl+S the run files, Ctrl+Shift+S the sheets, Ctrl+P the next run, Esc and Ctrl+W close.
+    // Ctrl+S the run files, Ctrl+Shift+S the sheets, Ctrl+P the next run, Ctrl+O another
+    // document, Ctrl+W (and Esc, which a list takes first) close.
     void addShortcuts();
+    void closeAsked();
+    void chooseAndOpen();
+    // The frame, window manager's decorations included, whole within the screen's free area:
+    // smaller where it must be, then moved in.
+    void keepOnScreen();
+    void fitStackOptions(bool open);
 
     OpenedPdf m_pdf;
     QString m_name;  // the document's name in the title
     QLabel* m_problem;
     PrintedDocument* m_printed;
+    SectionArea* m_sections;
+    StackOptions* m_stack;
     SheetPreview* m_preview;
     SaveSection* m_saves;
     PrintSection* m_print;
     bool m_placed = false;  // sized to the screen and put somewhere, once
     bool m_offered = false;  // a print left unfinished was offered, or there was none
     Worker m_opener{this};
+    std::function<void(int pages)> m_opened;  // the main window's, told of each document opened
+    QTimer m_framing;  // runs while the window manager may still be framing the window
+    int m_heightBeforeOptions = 0;  // the height to go back to when the stack options close
 };
 
 // What the module hands the program; tests make the window this way too.

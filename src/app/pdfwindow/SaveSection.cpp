@@ -107,9 +107,14 @@ void SaveSection::chooseAndSave(runfiles::Output output) {
             save(output, names, runfiles::Overwrite::No);
             return;
         }
+        // Keeping what is there is the safe answer, and the default.
         const auto answer = QMessageBox::question(
             this, QString::fromUtf8(Title(output)),
-            QString::fromUtf8("Уже есть: %1. Заменить?").arg(existing.join(QStringLiteral(", "))));
+            existing.size() == 1
+                ? QString::fromUtf8("Файл %1 уже существует. Заменить его?").arg(existing.front())
+                : QString::fromUtf8("Файлы %1 и %2 уже существуют. Заменить их?")
+                      .arg(existing.front(), existing.back()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
         if (answer == QMessageBox::Yes) {
             save(output, names, runfiles::Overwrite::Yes);
             return;
@@ -148,8 +153,11 @@ void SaveSection::finished() {
     const WriteOutcome outcome = m_watcher.result();
     refresh();
     if (outcome.ok()) {
-        m_status->setText(QString::fromUtf8("Сохранены %1 и %2.")
-                              .arg(Name(m_writing.front), Name(m_writing.back)));
+        m_status->setText(
+            QString::fromUtf8("Сохранены %1 и %2 в папке %3.")
+                .arg(Name(m_writing.front), Name(m_writing.back),
+                     QDir::toNativeSeparators(
+                         QFileInfo(QString::fromStdString(m_writing.front)).absolutePath())));
     } else {
         m_status->clear();
         emit problem(outcome.error

@@ -3,9 +3,9 @@
 
 QString SaveHint(runfiles::Output output, int perSide) {
     if (output == runfiles::Output::Pages)
-        return QString::fromUtf8("Страницы на лист ставит драйвер принтера: в нём нужно "
-                                 "«страниц на листе: %1».")
+        return QString::fromUtf8("Страницы по листам разложит драйвер принтера: в драйвере "
+                                 "установите «страниц на листе: %1».")
             .arg(perSide);
-    return QString::fromUtf8("Страницы на лист уже поставила эта программа: в драйвере нужно "
-                             "«страниц на листе: 1».");
+    return QString::fromUtf8(
+        "Страницы уже разложены по листам: в драйвере установите «страниц на листе: 1».");
 }

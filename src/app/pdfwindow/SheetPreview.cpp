@@ -14,6 +14,7 @@
 #include "SheetMarks.h"
 #include "SheetRenderer.h"
 #include "StackOptions.h"
+#include "WrappedText.h"
 
 namespace {
 
@@ -30,7 +31,9 @@ QLabel* MakePicture(const char* name, runfiles::Run run) {
     picture->setObjectName(QString::fromLatin1(name));
     picture->setAccessibleName(SideName(run));
     picture->setMinimumSize(SideBox);
-    picture->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    // The room decides the picture's size, never the picture the room's: a sheet drawn anew
+    // moves nothing.
+    picture->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     picture->setAlignment(Qt::AlignCenter);
     return picture;
 }
@@ -40,15 +43,15 @@ QLabel* MakePicture(const char* name, runfiles::Run run) {
 SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
     m_sheet = new QSpinBox;
     m_sheet->setObjectName(QStringLiteral("sheet"));
-    m_of = new QLabel;
-    m_of->setObjectName(QStringLiteral("sheetPlace"));
+    // Room for the longest place on two lines, so that the picture stays where it is.
+    m_of = new WrappedText("sheetPlace", 2);
+    m_of->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* choice = new QHBoxLayout;
     auto* label = new QLabel(QString::fromUtf8("&Лист"));
     label->setBuddy(m_sheet);
     choice->addWidget(label);
     choice->addWidget(m_sheet);
-    choice->addWidget(m_of);
-    choice->addStretch();
+    choice->addWidget(m_of, 1);
 
     m_front = MakePicture("front", runfiles::Run::Front);
     m_back = MakePicture("back", runfiles::Run::Back);
@@ -59,13 +62,10 @@ SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     grid->addWidget(new QLabel(QString::fromUtf8("Оборот (второй прогон)")), 1, 1);
     grid->addWidget(m_front, 2, 0);
     grid->addWidget(m_back, 2, 1);
-    m_note = new QLabel;
-    m_note->setObjectName(QStringLiteral("sheetNote"));
-    m_note->setWordWrap(true);
-    // Room for the longest note, so that the window keeps its size whichever shows.
-    m_note->setMinimumHeight(3 * fontMetrics().lineSpacing());
-    m_note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Room for the longest note, so that the picture keeps its place whichever shows.
+    m_note = new WrappedText("sheetNote", 4);
     grid->addWidget(m_note, 3, 0, 1, 2);
+    grid->setRowStretch(2, 1);
 
     connect(m_sheet, &QSpinBox::valueChanged, &pdf, &OpenedPdf::setSheet);
     connect(&pdf, &OpenedPdf::sheetChosen, this, &SheetPreview::documentChanged);

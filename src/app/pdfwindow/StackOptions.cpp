@@ -14,6 +14,7 @@
 
 #include "OpenedPdf.h"
 #include "PrintTexts.h"
+#include "WrappedText.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ QString Signatures(int count) {
         CountWord(count, "тетрадь", "тетради", "тетрадей"));
 }
 
-QLabel* Explanation(const char* name) {
-    auto* label = new QLabel;
-    label->setObjectName(QString::fromLatin1(name));
-    label->setWordWrap(true);
-    return label;
-}
+QLabel* Explanation(const char* name, int lines) { return new WrappedText(name, lines); }
 
 }  // namespace
 
@@ -77,9 +73,9 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_signature->setObjectName(QStringLiteral("signature"));
     m_signature->setSpecialValueText(QString::fromUtf8("одна тетрадь"));
     m_signature->setSuffix(QString::fromUtf8(" л."));
-    m_signatures = new QLabel;
-    m_signatures->setObjectName(QStringLiteral("signatures"));
-    m_suggestion = Explanation("thickSuggestion");
+    m_signatures = Explanation("signatures", 2);
+    m_signatures->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    m_suggestion = Explanation("thickSuggestion", 3);
     m_suggestion->setStyleSheet(QStringLiteral("color: #8a5a00;"));
     m_suggest = new QPushButton;
     m_suggest->setObjectName(QStringLiteral("applySuggestion"));
@@ -90,10 +86,10 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     m_creep->setDecimals(2);
     m_creep->setSingleStep(0.05);
     m_creep->setSuffix(QString::fromUtf8(" мм"));
-    auto* creepWhy = Explanation("creepExplanation");
+    auto* creepWhy = Explanation("creepExplanation", 4);
     creepWhy->setText(QString::fromUtf8(
-        "Сдвиг — толщина бумаги (около 0,1 мм): страницы внутренних листов тетради отходят к "
-        "сгибу, чтобы обрезка не срезала поля."));
+        "Укажите толщину бумаги (обычно 0,1 мм): страницы внутренних листов тетради сдвинутся "
+        "к сгибу, чтобы обрезка не срезала поля."));
 
     m_copies = new QSpinBox;
     m_copies->setObjectName(QStringLiteral("copies"));
@@ -101,7 +97,7 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
 
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("sheetPaper"));
-    m_paper->addItem(QString::fromUtf8("как первая страница"),
+    m_paper->addItem(QString::fromUtf8("как у первой страницы"),
                      static_cast<int>(runfiles::Paper::FirstPage));
     for (runfiles::Paper paper : {runfiles::Paper::A5, runfiles::Paper::A4, runfiles::Paper::A3,
                                   runfiles::Paper::Letter, runfiles::Paper::Legal}) {
@@ -116,8 +112,9 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
                                   static_cast<QAbstractSpinBox*>(m_copies)})
         box->setKeyboardTracking(false);
 
-    m_twoSided = new QCheckBox(QString::fromUtf8("Печатать обе стороны сразу"));
+    m_twoSided = new QCheckBox(QString::fromUtf8("Дв&усторонняя печать одним заданием"));
     m_twoSided->setObjectName(QStringLiteral("twoSided"));
+    m_twoSidedNote = Explanation("twoSidedNote", 2);
 
     // One line until opened: the section shares its column with the sheet's picture, on a small
     // screen too. A booklet too thick to fold says so on that line.
@@ -144,6 +141,7 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     addChoice("Бу&мага:", m_paper, 1, 2);
     grid->addWidget(creepWhy, 2, 0, 1, 4);
     grid->addWidget(m_twoSided, 3, 0, 1, 4);
+    grid->addWidget(m_twoSidedNote, 4, 0, 1, 4);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     auto* header = new QHBoxLayout;
@@ -157,8 +155,10 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     column->addLayout(header);
     column->addLayout(suggestion);
     column->addWidget(details);
+    column->addStretch();  // any room more goes below the choices, not between them
     connect(m_open, &QToolButton::toggled, this, [this, details](bool open) {
         m_open->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        emit opening(open);
         details->setVisible(open);
     });
 
@@ -212,7 +212,7 @@ void StackOptions::refresh() {
     const int suggested = SuggestedSignature(sheets);
     const bool thick = suggested > 0 && m_signature->value() == 0;
     m_suggestion->setText(
-        thick ? QString::fromUtf8("%1 — слишком толсто для одной тетради (больше %2): "
+        thick ? QString::fromUtf8("В одной тетради %1 — больше %2: её трудно сложить, "
                                   "разделите на тетради.")
                     .arg(SheetCount(sheets))
                     .arg(ThickBookletSheets)
@@ -223,8 +223,8 @@ void StackOptions::refresh() {
 
     // The manual way needs no word; a printer that cannot print both sides says so.
     m_twoSided->setEnabled(m_printerTwoSided);
-    m_twoSided->setText(
+    m_twoSidedNote->setText(
         m_printerTwoSided
-            ? QString::fromUtf8("Печатать обе стороны сраз&у: одно задание, стопку не перекладывать")
-            : QString::fromUtf8("Обе стороны сраз&у: этот принтер печатает на одной стороне"));
+            ? QString::fromUtf8("Принтер печатает обе стороны сам: стопку не перекладывать.")
+            : QString::fromUtf8("Недоступна: принтер печатает только на одной стороне."));
 }

@@ -42,6 +42,10 @@ public:
     // The printer chosen for printing prints both sides itself, or not.
     void setPrinterTwoSided(bool twoSided);
 
+signals:
+    // The choices are about to be shown, or hidden again: the section has its former size still.
+    void opening(bool open);
+
 private:
     void refresh();
     void choose();
@@ -56,5 +60,6 @@ private:
     QSpinBox* m_copies;
     QComboBox* m_paper;
     QCheckBox* m_twoSided;
+    QLabel* m_twoSidedNote;  // what the box means on the printer chosen
     bool m_printerTwoSided = false;
 };

@@ -55,7 +55,7 @@ private:
 
 const TestBookletGuide::Outcome TestBookletGuide::Outcomes[4] = {
     {"plainBacks", {false, false},
-     "«лист 1», стрелки вверх: всё в порядке, оба флажка сняты."},
+     "«лист 1», стрелки вверх: всё в порядке, снимите оба флажка."},
     {"reversedBacks", {true, false},
      "«лист 2», стрелки вверх: отметьте «Обороты в обратном порядке»."},
     {"turnedBacks", {false, true},
@@ -69,8 +69,9 @@ TestBookletGuide::TestBookletGuide(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("Как прочитать тестовую брошюру"));
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QString::fromUtf8(
-        "Возьмите лист, на лицевой стороне которого написано «лист 1 из 2, лицевая сторона», и "
-        "переверните его, как страницу книги. Какой из рисунков похож на его оборот?"));
+        "Возьмите лист, на лицевой стороне которого написано «лист 1 из 2, лицевая сторона», и, "
+        "держа его стрелкой вверх, переверните, как страницу книги. Какой из рисунков похож на "
+        "его оборот?"));
     intro->setWordWrap(true);
     layout->addWidget(intro);
     auto* grid = new QGridLayout;
@@ -82,7 +83,7 @@ TestBookletGuide::TestBookletGuide(QWidget* parent) : QDialog(parent) {
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         cell->addWidget(caption);
-        auto* choose = new QPushButton(QString::fromUtf8("Так и есть"));
+        auto* choose = new QPushButton(QString::fromUtf8("Похоже на этот"));
         choose->setObjectName(QString::fromLatin1(outcome.name));
         connect(choose, &QPushButton::clicked, this, [this, paper = outcome.paper] {
             emit paperChosen(paper);

@@ -3,10 +3,13 @@
 
 #include <algorithm>
 
-QRect PlaceBeside(const QRect& other, QSize size, const QRect& screen) {
+QRect PlaceBeside(const QRect& other, QSize size, QSize least, const QRect& screen) {
     size = size.boundedTo(screen.size());
+    least = least.boundedTo(size);
     const int roomRight = screen.right() - other.right();
     const int roomLeft = other.left() - screen.left();
+    const int room = std::max(roomRight, roomLeft);
+    if (room < size.width()) size.setWidth(std::max(room, least.width()));
     int x;
     if (roomRight >= size.width())
         x = other.right() + 1;

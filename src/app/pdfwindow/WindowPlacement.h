@@ -4,7 +4,8 @@
 #include <QRect>
 
 // The frame of a window of `size` (its frame included) beside `other` within `screen`, the
-// screen's free area: to the right of it where there is room, else to the left, else on the
-// side with more room and over `other` only as far as it must. Level with `other`'s top, moved
-// up only as far as the screen's bottom needs. A window larger than the screen is made smaller.
-QRect PlaceBeside(const QRect& other, QSize size, const QRect& screen);
+// screen's free area: to the right of it where there is room, else to the left; narrower, down
+// to `least`, rather than over `other`; else on the side with more room and over `other` only as
+// far as it must. Level with `other`'s top, moved up only as far as the screen's bottom needs. A
+// window larger than the screen is made smaller.
+QRect PlaceBeside(const QRect& other, QSize size, QSize least, const QRect& screen);

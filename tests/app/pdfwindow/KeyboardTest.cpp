@@ -107,12 +107,13 @@ QString TitleOfTheNextDialog(const std::function<void()>& open) {
     return title;
 }
 
-TEST_F(Keyboard, ShortcutsSaveAndClose) {
+TEST_F(Keyboard, ShortcutsOpenSaveAndClose) {
     const struct {
         QKeyCombination keys;
         const char* dialog;
     } saves[] = {{Qt::CTRL | Qt::Key_S, "Сохранить файлы прогонов"},
-                 {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Сохранить листы"}};
+                 {Qt::CTRL | Qt::SHIFT | Qt::Key_S, "Сохранить листы"},
+                 {Qt::CTRL | Qt::Key_O, "Открыть PDF"}};
     for (const auto& row : saves) {
         window.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -127,6 +128,29 @@ TEST_F(Keyboard, ShortcutsSaveAndClose) {
         QTest::keyClick(&window, keys.key(), keys.keyboardModifiers());
         EXPECT_FALSE(window.isVisible()) << QKeySequence(keys).toString().toStdString();
     }
+}
+
+// Esc closes what is open in the window first, a list or the popup of a box; then the window.
+TEST_F(Keyboard, EscClosesAnOpenListBeforeTheWindow) {
+    Child<QAbstractButton>("stackChoices")->click();
+    for (const char* name : {"sheetPaper", "printer"}) {
+        SCOPED_TRACE(name);
+        auto* list = Child<QComboBox>(name);
+        if (list->count() == 0) list->addItem(QStringLiteral("—"));
+        list->setFocus();
+        list->showPopup();
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_TRUE(popup) << "the list did not open";
+        QWidget* target = popup->focusWidget() ? popup->focusWidget() : popup;
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_FALSE(popup->isVisible()) << "the list stayed open";
+        EXPECT_TRUE(window.isVisible()) << "Esc on an open list closed the window";
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    QTest::keyClick(Child<QComboBox>("sheetPaper"), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible()) << "Esc on a closed list closes the window";
 }
 
 // The picture's sheet first, as the window reads left to right, then the right column top down,

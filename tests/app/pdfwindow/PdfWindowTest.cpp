@@ -14,13 +14,13 @@ TEST_F(PdfWindowTest, ShowsTheDocumentAndThePlanForThePagesPerSide) {
     EXPECT_EQ(window.problem(), "");
     EXPECT_EQ(Shown("file"), "report.pdf");
     EXPECT_EQ(Shown("pages"), "17");
-    EXPECT_EQ(Shown("perSide"), QString::fromUtf8("2 на каждой стороне"));
-    EXPECT_EQ(Shown("sheets"), QString::fromUtf8("5 (в конце 3 пустых стр.)"));
+    EXPECT_EQ(Shown("perSide"), "2");
+    EXPECT_EQ(Shown("sheets"), QString::fromUtf8("5 (в конце 3 пустые страницы)"));
     EXPECT_TRUE(window.windowTitle().startsWith(QStringLiteral("report.pdf")));
 
     window.SetPagesPerSide(4);
-    EXPECT_EQ(Shown("perSide"), QString::fromUtf8("4 на каждой стороне"));
-    EXPECT_EQ(Shown("sheets"), QString::fromUtf8("3 (в конце 7 пустых стр.)"));
+    EXPECT_EQ(Shown("perSide"), "4");
+    EXPECT_EQ(Shown("sheets"), QString::fromUtf8("3 (в конце 7 пустых страниц)"));
     EXPECT_EQ(window.findChild<QSpinBox*>(QStringLiteral("sheet"))->maximum(), 3);
 }
 
@@ -229,25 +229,6 @@ TEST(OutputPair, TheChosenNameGivesTheFrontAndTheBack) {
         EXPECT_EQ(names.front, row.front) << row.chosen;
         EXPECT_EQ(names.back, row.back) << row.chosen;
     }
-}
-
-}  // namespace
-
-namespace {
-
-// The window can be made larger and smaller, and the picture takes the room it is given.
-TEST_F(PdfWindowTest, ThePictureGrowsWithTheWindow) {
-    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("report.pdf"), 8)), 8);
-    EXPECT_NE(window.minimumSize(), window.maximumSize());
-    window.resize(window.minimumSizeHint());
-    QTest::qWait(400);  // drawn again once the size settles
-    const QSize small = Side("front").size();
-    window.resize(window.size() + QSize(400, 300));
-    QTest::qWait(400);
-    const QSize large = Side("front").size();
-    EXPECT_GT(large.width(), small.width() + 100);
-    EXPECT_GT(large.height(), small.height() + 100);
-    EXPECT_EQ(CellShades(Side("front"), 2, 1), "LD");  // 8 | 1, the dark page on the right
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ TEST_F(PdfWindowTest, EachKindOfSaveProposesItsOwnNameAndSaysWhoPlacesThePages) 
         const char* says;
     } rows[] = {
         {runfiles::Output::Pages, "report.front.pdf", "saveRunsHint", "драйвер принтера"},
-        {runfiles::Output::Sheets, "report.sheets.front.pdf", "saveSheetsHint", "эта программа"},
+        {runfiles::Output::Sheets, "report.sheets.front.pdf", "saveSheetsHint", "уже разложены"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.proposed);

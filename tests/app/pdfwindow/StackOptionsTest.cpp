@@ -93,6 +93,22 @@ TEST_F(StackChoices, SuggestSignaturesForABookletTooThickToFold) {
     }
 }
 
+// Choices made for one document are not carried unseen, with the options closed, to the next;
+// and the sheets of paper the summary counts are those of every copy.
+TEST_F(StackChoices, ANewDocumentStartsFromTheDefaultsAndItsSheetsCountTheCopies) {
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("doc.pdf"), 40)), 40);  // 10 sheets
+    Choose(4, 2, 0.1, runfiles::Paper::A3);
+    EXPECT_EQ(Shown("sheets"), QString::fromUtf8("20 (2 экз. по 10)"));
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("next.pdf"), 39)), 39);
+    EXPECT_EQ(Child<QSpinBox>("signature")->value(), 0);
+    EXPECT_EQ(Child<QSpinBox>("copies")->value(), 1);
+    EXPECT_EQ(Child<QDoubleSpinBox>("creep")->value(), 0);
+    EXPECT_EQ(Child<QComboBox>("sheetPaper")->currentData().toInt(),
+              static_cast<int>(runfiles::Paper::FirstPage));
+    EXPECT_EQ(window.pdf().stack().sheets, 10);
+    EXPECT_EQ(Shown("sheets"), QString::fromUtf8("10 (в конце 1 пустая страница)"));
+}
+
 // The picture's sheet is counted across the stack, and the window says where it belongs.
 TEST_F(StackChoices, ThePictureSaysWhichSheetOfWhichSignature) {
     ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("doc.pdf"), 17)), 17);  // 5 sheets

@@ -93,7 +93,7 @@ TEST_F(ProgramPrinting, BacksPendingAtQuitAreOfferedAtTheNextStartAndPrinted) {
     EXPECT_TRUE(PrintSaved());
 
     QString asked;
-    ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Напечатать обороты", &asked));
+    ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Продолжить печать", &asked));
     EXPECT_TRUE(asked.contains(QStringLiteral("«doc.pdf»"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QString::fromUtf8("2 листа"))) << asked.toStdString();
     EXPECT_TRUE(asked.contains(QStringLiteral("«alpha»"))) << asked.toStdString();

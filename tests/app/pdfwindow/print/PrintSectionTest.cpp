@@ -788,7 +788,7 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
 
     OpenWindow();  // the program started again
     QString asked;
-    AnswerNextQuestion("Напечатать обороты", &asked);
+    AnswerNextQuestion("Продолжить печать", &asked);
     QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
     ASSERT_TRUE(window->OfferPendingPrint());
     ASSERT_TRUE(opened.wait(20000));
@@ -802,6 +802,31 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
     EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
     EXPECT_TRUE(NoPrintSaved());
     EXPECT_FALSE(window->OfferPendingPrint());  // nothing left to offer
+}
+
+// Esc and Ctrl+W with the backs pending ask as quitting does: staying keeps the window open, and
+// closing it keeps the print.
+TEST_F(WindowPrinting, ClosingWithBacksPendingAsksFirst) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    for (const QKeyCombination keys : {QKeyCombination(Qt::Key_Escape), Qt::CTRL | Qt::Key_W}) {
+        SCOPED_TRACE(QKeySequence(keys).toString().toStdString());
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        QString asked;
+        AnswerNextQuestion("Остаться", &asked);
+        QTest::keyClick(window.get(), keys.key(), keys.keyboardModifiers());
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("Обороты"))) << asked.toStdString();
+        EXPECT_TRUE(window->isVisible());
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        AnswerNextQuestion("Выйти");
+        QTest::keyClick(window.get(), keys.key(), keys.keyboardModifiers());
+        EXPECT_FALSE(window->isVisible());
+    }
+    EXPECT_TRUE(window->printing()->backsPending());
 }
 
 // A two-sided print left running has no backs: the offer at start says what is left, following
@@ -840,7 +865,7 @@ TEST_F(WindowPrinting, APrintResumedAtStartShowsItsOwnStack) {
     ASSERT_TRUE(window->MayQuit());
 
     OpenWindow();  // the program started again
-    AnswerNextQuestion("Напечатать обороты");
+    AnswerNextQuestion("Продолжить печать");
     QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
     ASSERT_TRUE(window->OfferPendingPrint());
     ASSERT_TRUE(opened.wait(20000));
@@ -931,7 +956,7 @@ TEST_F(WindowPrinting, BothSidesAtOnceOnlyOnAPrinterThatPrintsThem) {
     EXPECT_TRUE(twoSided->isEnabled()) << "zulu, chosen as the default, prints both sides";
     ChoosePrinter("onesided");
     EXPECT_FALSE(twoSided->isEnabled());
-    EXPECT_TRUE(twoSided->text().contains(QString::fromUtf8("на одной стороне")));
+    EXPECT_TRUE(Shown("twoSidedNote").contains(QString::fromUtf8("на одной стороне")));
     ChoosePrinter("alpha");
     ASSERT_TRUE(twoSided->isEnabled());
     twoSided->setChecked(true);
