@@ -28,6 +28,7 @@
 #include "SectionArea.h"
 #include "SheetPreview.h"
 #include "StackOptions.h"
+#include "WindowAccessible.h"
 #include "WindowPlacement.h"
 
 namespace {
@@ -52,6 +53,7 @@ constexpr int FramingMs = 1500;
 }  // namespace
 
 PdfWindow::PdfWindow() {
+    InstallPdfWindowAccessibility();
     setObjectName(QStringLiteral("PdfWindow"));
     setWindowTitle(QString::fromUtf8("Документ PDF"));
     auto* layout = new QVBoxLayout(this);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF window: the document it shows, its sheets drawn, and saving the runs.
+#include <QAccessible>
 #include <QFile>
 #include <QPushButton>
 #include <QSpinBox>
@@ -7,6 +8,16 @@
 #include "PdfWindowFixture.h"
 
 namespace {
+
+// A screen reader names the window by its title, as a window, not as a nameless filler.
+TEST_F(PdfWindowTest, ReadsAsAWindowNamedByItsTitle) {
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("report.pdf"), 4)), 4);
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(&window);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->role(), QAccessible::Window);
+    EXPECT_EQ(read->text(QAccessible::Name), window.windowTitle());
+    EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("report")));
+}
 
 TEST_F(PdfWindowTest, ShowsTheDocumentAndThePlanForThePagesPerSide) {
     EXPECT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("report.pdf"), 17)), 17);
