@@ -6,7 +6,8 @@
 namespace session {
 
 // Qt's AppLocalDataLocation on Linux, for the program's organisation (its desktop id, set in
-// main.cpp) and application name (its executable's, which main.cpp leaves as Qt makes it).
+// src/app/Startup.cpp) and application name (its executable's: the program sets none, so Qt
+// takes it).
 std::string DefaultStateFolder() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;

@@ -196,39 +196,6 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TempFolder::TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "runfiles-test-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    FPath = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    // Folders a test made read-only would keep their entries otherwise.
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(FPath, ignored)) {
-        if (entry.is_directory(ignored)) {
-            std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ignored);
-        }
-    }
-    std::filesystem::permissions(FPath, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(FPath, ignored);
-}
-
-std::vector<std::string> TempFolder::List() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(FPath)) {
-        std::string line = std::filesystem::relative(entry.path(), FPath).string();
-        // Appended piecewise: `" " + std::to_string(...)` trips GCC 12's -Wrestrict at -O2.
-        if (entry.is_regular_file()) line.append(" ").append(std::to_string(entry.file_size()));
-        names.push_back(line);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 std::string RunCommand(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     if (!pipe) {

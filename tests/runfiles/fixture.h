@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
+
 namespace runfiles_test {
 
 // A page whose only text is its own number, in a standard font, so that pdftotext reads it.
@@ -37,21 +39,7 @@ void WritePdf(const std::string& path, const std::vector<PageShape>& pages, Lock
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 
-// A fresh folder, removed with everything in it at the end of the test.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return FPath; }
-    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
-    // Names and sizes of the entries, sorted, to compare before and after.
-    std::vector<std::string> List() const;
-
-private:
-    std::string FPath;
-};
+using test_support::TempFolder;
 
 // Standard output of a command run by the shell; fails the test on a non-zero exit.
 std::string RunCommand(const std::string& command);

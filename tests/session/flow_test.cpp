@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "session.h"
 #include "session_test_support.h"
@@ -37,14 +38,14 @@ protected:
         print->session()->Sent(4);
         print->session()->Completed();
     }
-    session::Failure FailureOf(const std::function<void()>& work) {
+    // None when the work throws nothing, so that no failure is taken for one expected.
+    std::optional<session::Failure> FailureOf(const std::function<void()>& work) {
         try {
             work();
         } catch (const session::Error& error) {
             return error.failure();
         }
-        ADD_FAILURE() << "no session::Error";
-        return session::Failure::NoSession;
+        return std::nullopt;
     }
     TempFolder FTemp;
     session::Store FStore{FTemp / "state"};
@@ -97,10 +98,21 @@ TEST_F(Flow, ResumingWhatIsNotPendingSaysSo) {
     print->session()->Completed();
     print->session()->Sent(5);
     print->session()->Completed();
+    session::State kept = print->state();
     print.reset();
     EXPECT_EQ(FailureOf([&] { session::PrintFlow::Resume(FStore, FPath); }),
               session::Failure::NoSession)
         << "both runs are done";
+    // A kept file may say as much (edited by hand, or written by another program): nothing is
+    // carried on from it, not the backs of a print that is over.
+    for (const auto& [step, name] :
+         {std::pair(Step::Fronts, "nothing sent"), std::pair(Step::Done, "both runs done")}) {
+        kept.step = step;
+        FStore.Save(kept);
+        EXPECT_EQ(FailureOf([&] { session::PrintFlow::Resume(FStore, FPath); }),
+                  session::Failure::NoSession)
+            << "a kept file saying " << name;
+    }
 }
 
 // Out of reach is not changed: the print waits for the file to come back.
@@ -175,6 +187,7 @@ private:
 TEST_F(Flow, ARunSentAndFollowedOverASilentServerKeepsItsStep) {
     SilentServer server(FTemp / "cups.sock");
     for (Step sent : {Step::FrontsSent, Step::BacksSent}) {
+        SCOPED_TRACE(sent == Step::FrontsSent ? "fronts sent" : "backs sent");
         auto print = Begin();
         print->session()->Sent(4);
         if (sent == Step::BacksSent) {
@@ -192,7 +205,10 @@ TEST_F(Flow, ARunSentAndFollowedOverASilentServerKeepsItsStep) {
             EXPECT_EQ(error.failure(), printing::Failure::NoServer) << error.what();
         }
         EXPECT_EQ(resumed->state().step, sent) << "the job may still print";
-        EXPECT_EQ(FStore.Find(FPath)->step, sent);
+        if (const std::optional<session::State> kept = FStore.Find(FPath))
+            EXPECT_EQ(kept->step, sent);
+        else
+            ADD_FAILURE() << "the print was forgotten";
         resumed->Drop();
     }
 }

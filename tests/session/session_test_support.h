@@ -9,26 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/TempFolder.h"
 #include "printing_test_support.h"
 
 namespace session_test {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "session.XXXXXX").string();
-        if (mkdtemp(pattern.data())) FPath = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(FPath, ignored);
-    }
-    const std::string& path() const { return FPath; }
-    std::string operator/(const std::string& name) const { return FPath + "/" + name; }
-
-private:
-    std::string FPath;
-};
+using test_support::TempFolder;
 
 inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
