@@ -39,19 +39,20 @@ mkdir -p "$HOME"
 make_pdf "$work/doc.pdf" 3
 log=$cups_dir/log/error_log
 
-# print_as USER TITLE [CLAIMED-USER]: sends doc.pdf to Booklet from USER's own process, asking
-# for the job to be CLAIMED-USER's (USER's unless given); prints the job's number, or nothing.
-print_as() {
-  { as_user "$1" lp -U "${3:-$1}" -d Booklet -t "$2" "$work/doc.pdf" 2>/dev/null || true; } |
-    sed -n 's/^request id is Booklet-\([0-9]*\) .*/\1/p'
+# lp_job USER lp's ARGUMENT...: runs lp as USER; prints the job's number, or nothing.
+lp_job() {
+  local user=$1
+  shift
+  { as_user "$user" lp "$@" 2>/dev/null || true; } | sed -n 's/^request id is Booklet-\([0-9]*\) .*/\1/p'
 }
-# print_file FILE TITLE [lp's OPTION...]: prints FILE to Booklet as the job's user; prints the
-# job's number, or nothing.
+# print_as USER TITLE [CLAIMED-USER]: sends doc.pdf to Booklet from USER's own process, asking
+# for the job to be CLAIMED-USER's (USER's unless given).
+print_as() { lp_job "$1" -U "${3:-$1}" -d Booklet -t "$2" "$work/doc.pdf"; }
+# print_file FILE TITLE [lp's OPTION...]: prints FILE to Booklet as the job's user.
 print_file() {
   local file=$1 title=$2
   shift 2
-  { as_user "$job_user" lp -d Booklet -t "$title" "$@" "$file" 2>/dev/null || true; } |
-    sed -n 's/^request id is Booklet-\([0-9]*\) .*/\1/p'
+  lp_job "$job_user" -d Booklet -t "$title" "$@" "$file"
 }
 # page_boxes FILE: each page's size in points and its turn: "595 x 842 rot 0|...".
 page_boxes() {
