@@ -162,10 +162,11 @@ expect_match "device listed" "$("$work/serverbin/backend/booklet")" '^direct boo
 rm -f "$work/backend.err"
 expect "nothing outside the inbox" "$(ls "$work" | sort | tr '\n' ' ')" "bus bus.conf bus.log cups data doc.pdf home inbox serverbin "
 
-# The document as it was printed. A PDF arrives byte for byte, whatever the queue's paper, its
-# pages keeping their sizes and turns; the copies asked for arrive as a count in the file's name,
-# never as repeated pages, and one past the program's bound as that bound. Text and PostScript
-# are set on the system's paper, A5 here (start_booklet_queue).
+# The document as it was printed. A PDF arrives byte for byte, whatever the queue's paper and
+# CUPS's own page options (an application applies its own when it makes the PDF), its pages
+# keeping their sizes and turns; the copies asked for arrive as a count in the file's name, never
+# as repeated pages, and one past the program's bound as that bound. Text and PostScript are set
+# on the system's paper, A5 here (start_booklet_queue).
 make_pdf_of_pages "$work/mixed.pdf" "595 842" "595 842 90" "842 595" "420 595"
 printf 'Page 1\n' >"$work/text.txt"
 printf '%%!PS\n/Helvetica findfont 20 scalefont setfont 100 100 moveto (Page 1) show showpage\n' \
@@ -176,6 +177,7 @@ as_printed=(
   "three copies|doc.pdf|-n 3|Copies (копий: 3).pdf|1|2|3"
   "copies past the bound|doc.pdf|-n 1500|Many (копий: 999).pdf|1|2|3"
   "portrait, turned and landscape pages|mixed.pdf||Mixed.pdf|1|2|3|4"
+  "CUPS's page options|mixed.pdf|-o fit-to-page -o number-up=2 -o scaling=50 -P 2|Options.pdf|1|2|3|4"
 )
 for row in "${as_printed[@]}"; do
   IFS='|' read -r what file options name pages <<<"$row"
