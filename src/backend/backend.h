@@ -15,8 +15,8 @@ namespace backend {
 
 // The largest document the inbox takes.
 inline constexpr std::int64_t kMaxDocumentBytes = std::int64_t{2} << 30;
-// The longest title kept in a file name, in bytes, leaving room for " (99).pdf" and the
-// temporary name within a file name's 255 bytes.
+// The longest title kept in a file name, in bytes, leaving room for " (копий: 999) (99).pdf" and
+// the temporary name within a file name's 255 bytes.
 inline constexpr std::size_t kMaxTitleBytes = 120;
 // How many numbered names are tried before a document is refused for want of a free one.
 inline constexpr int kMaxNameAttempts = 100;
@@ -44,6 +44,17 @@ inline constexpr char kObjectPath[] = "/io/github/moravel/BookletPlanner";
 std::string StemOfTitle(std::string_view title);
 // The inbox name of the attempt'th try: "STEM.pdf", then "STEM (2).pdf", "STEM (3).pdf", ...
 std::string InboxName(const std::string& stem, int attempt);
+
+// --- The copies asked for (file_name.cpp) ---
+
+// The most copies the program's stack options take.
+inline constexpr int kMaxCopies = 999;
+// The backend's COPIES argument, which the print server sets to the copies asked for (its model
+// leaves them to the device): its digits alone, at most kMaxCopies; 1 for anything else.
+int CopiesOfArgument(std::string_view text);
+// The stem that carries `copies` to the program: "STEM (копий: 3)" for more than one. No stem of
+// a title holds a ':', so no title can pass for a count.
+std::string StemWithCopies(const std::string& stem, int copies);
 
 // --- The job's user (account.cpp) ---
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <algorithm>
 #include <optional>
 
 #include "backend.h"
@@ -88,6 +89,19 @@ std::string StemOfTitle(std::string_view title) {
 std::string InboxName(const std::string& stem, int attempt) {
     if (attempt == 0) return stem + ".pdf";
     return stem + " (" + std::to_string(attempt + 1) + ").pdf";
+}
+
+int CopiesOfArgument(std::string_view text) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return 1;
+    // Saturates: any count past the bound, however many digits it has, is the bound.
+    int copies = 0;
+    for (const char digit : text) copies = std::min(copies * 10 + (digit - '0'), kMaxCopies);
+    return copies > 0 ? copies : 1;
+}
+
+std::string StemWithCopies(const std::string& stem, int copies) {
+    if (copies <= 1) return stem;
+    return stem + " (копий: " + std::to_string(copies) + ")";
 }
 
 }  // namespace backend

@@ -89,6 +89,7 @@ struct Job {
     Account account;
     int source;
     std::string title;
+    int copies;
     std::string inboxOverride;
     std::string busAddress;
 };
@@ -124,7 +125,8 @@ void StoreAsUser(const Job& job, int report) {
                                                 : OpenInbox(job.inboxOverride, job.account.uid, why);
     if (inbox < 0) return SendReport(report, Report::kRefused, why);
     const std::optional<std::string> name =
-        StoreDocument(inbox, job.source, StemOfTitle(job.title), kMaxDocumentBytes, why);
+        StoreDocument(inbox, job.source, StemWithCopies(StemOfTitle(job.title), job.copies),
+                      kMaxDocumentBytes, why);
     close(inbox);
     if (!name) return SendReport(report, Report::kRefused, why);
     SendReport(report, Report::kStored, "");
@@ -157,9 +159,14 @@ int PrintJob(int argc, char** argv) {
         return Refuse(user, "a system account (uid " + std::to_string(account->uid) +
                                 " is below UID_MIN " + std::to_string(firstUser) + ")");
 
-    // The spool file is the print server's, opened before giving up root.
-    Job job{*account, argc == 7 ? open(argv[6], O_RDONLY | O_CLOEXEC) : STDIN_FILENO, argv[3],
-            FromEnvironment("BOOKLET_INBOX"), FromEnvironment("DBUS_SESSION_BUS_ADDRESS")};
+    // The spool file is the print server's, opened before giving up root. The copies go to the
+    // program with the document, which makes them as booklets.
+    Job job{*account,
+            argc == 7 ? open(argv[6], O_RDONLY | O_CLOEXEC) : STDIN_FILENO,
+            argv[3],
+            CopiesOfArgument(argv[4]),
+            FromEnvironment("BOOKLET_INBOX"),
+            FromEnvironment("DBUS_SESSION_BUS_ADDRESS")};
     if (job.source < 0)
         return Refuse(user, std::string("cannot read the job's file: ") + std::strerror(errno));
     if (job.busAddress.empty())

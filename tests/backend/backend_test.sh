@@ -5,9 +5,9 @@
 # refuse are refused with a line naming the user and leave nothing behind; a job whose user is
 # another than the one printing never gets in; a bus that does not answer, or the job user's
 # part of the backend stopped, still lets the job complete in bounded time; a cancelled job
-# leaves no partial file; the printer's status never shows a path; the queue is idle and
-# accepting after all of them; and an upgrade keeps what the administrator changed. Needs root,
-# as CUPS runs a 0700 backend as root.
+# leaves no partial file; the printer's status never shows a path; a document arrives as it was
+# printed, its copies as a count; the queue is idle and accepting after all of them; and an
+# upgrade keeps what the administrator changed. Needs root, as CUPS runs a 0700 backend as root.
 # Usage: backend_test.sh PATH-TO-booklet-cups-backend
 set -euo pipefail
 backend=${1:?usage: backend_test.sh PATH-TO-booklet-cups-backend}
@@ -39,11 +39,25 @@ mkdir -p "$HOME"
 make_pdf "$work/doc.pdf" 3
 log=$cups_dir/log/error_log
 
+# lp_job USER lp's ARGUMENT...: runs lp as USER; prints the job's number, or nothing.
+lp_job() {
+  local user=$1
+  shift
+  { as_user "$user" lp "$@" 2>/dev/null || true; } | sed -n 's/^request id is Booklet-\([0-9]*\) .*/\1/p'
+}
 # print_as USER TITLE [CLAIMED-USER]: sends doc.pdf to Booklet from USER's own process, asking
-# for the job to be CLAIMED-USER's (USER's unless given); prints the job's number, or nothing.
-print_as() {
-  { as_user "$1" lp -U "${3:-$1}" -d Booklet -t "$2" "$work/doc.pdf" 2>/dev/null || true; } |
-    sed -n 's/^request id is Booklet-\([0-9]*\) .*/\1/p'
+# for the job to be CLAIMED-USER's (USER's unless given).
+print_as() { lp_job "$1" -U "${3:-$1}" -d Booklet -t "$2" "$work/doc.pdf"; }
+# print_file FILE TITLE [lp's OPTION...]: prints FILE to Booklet as the job's user.
+print_file() {
+  local file=$1 title=$2
+  shift 2
+  lp_job "$job_user" -d Booklet -t "$title" "$@" "$file"
+}
+# page_boxes FILE: each page's size in points and its turn: "595 x 842 rot 0|...".
+page_boxes() {
+  pdfinfo -f 1 -l 999 "$1" 2>/dev/null |
+    awk '/^Page +[0-9]+ size:/ { size = $4 " x " $6 } /^Page +[0-9]+ rot:/ { printf "%s rot %s|", size, $4 }'
 }
 # wait_done JOB: waits up to 60 s for the job to leave the queue; prints the seconds it took.
 wait_done() {
@@ -146,7 +160,44 @@ for row in "${direct_refusals[@]}"; do
 done
 expect_match "device listed" "$("$work/serverbin/backend/booklet")" '^direct booklet:/ '
 rm -f "$work/backend.err"
-expect "nothing outside the inbox" "$(ls "$work" | sort | tr '\n' ' ')" "bus bus.conf bus.log cups doc.pdf home inbox serverbin "
+expect "nothing outside the inbox" "$(ls "$work" | sort | tr '\n' ' ')" "bus bus.conf bus.log cups data doc.pdf home inbox serverbin "
+
+# The document as it was printed. A PDF arrives byte for byte, whatever the queue's paper and
+# CUPS's own page options (an application applies its own when it makes the PDF), its pages
+# keeping their sizes and turns; the copies asked for arrive as a count in the file's name, never
+# as repeated pages, and one past the program's bound as that bound. Text and PostScript are set
+# on the system's paper, A5 here (start_booklet_queue).
+make_pdf_of_pages "$work/mixed.pdf" "595 842" "595 842 90" "842 595" "420 595"
+printf 'Page 1\n' >"$work/text.txt"
+printf '%%!PS\n/Helvetica findfont 20 scalefont setfont 100 100 moveto (Page 1) show showpage\n' \
+  >"$work/page.ps"
+as_printed=(
+  # WHAT | FILE | lp's options | the name it arrives under | its pages' numbers
+  "an A4 PDF|doc.pdf||A4.pdf|1|2|3"
+  "three copies|doc.pdf|-n 3|Copies (копий: 3).pdf|1|2|3"
+  "copies past the bound|doc.pdf|-n 1500|Many (копий: 999).pdf|1|2|3"
+  "portrait, turned and landscape pages|mixed.pdf||Mixed.pdf|1|2|3|4"
+  "CUPS's page options|mixed.pdf|-o fit-to-page -o number-up=2 -o scaling=50 -P 2|Options.pdf|1|2|3|4"
+)
+for row in "${as_printed[@]}"; do
+  IFS='|' read -r what file options name pages <<<"$row"
+  title=${name%%[ .]*}
+  # shellcheck disable=SC2086
+  job=$(print_file "$work/$file" "$title" $options)
+  expect_match "$what: job done" "$(wait_done "$job")" '^[0-9]+$'
+  expect "$what: inbox" "$(inbox_files)" "$name|"
+  expect "$what: page sizes and turns" "$(page_boxes "$BOOKLET_INBOX/$name")" "$(page_boxes "$work/$file")"
+  expect "$what: the same bytes" "$(cmp -s "$work/$file" "$BOOKLET_INBOX/$name" && echo same || echo changed)" same
+  expect "$what: pages" "$(page_numbers "$BOOKLET_INBOX/$name")" "$pages"
+  rm -f "$BOOKLET_INBOX"/*
+done
+for file in text.txt page.ps; do
+  job=$(print_file "$work/$file" Converted)
+  expect_match "$file: job done" "$(wait_done "$job")" '^[0-9]+$'
+  expect "$file: inbox" "$(inbox_files)" "Converted.pdf|"
+  expect "$file: one page on the system's paper" "$(page_boxes "$BOOKLET_INBOX/Converted.pdf")" "420 x 595 rot 0|"
+  rm -f "$BOOKLET_INBOX"/*
+done
 
 # Three jobs of one title in a row: three files, none replaced.
 for _ in 1 2 3; do job=$(print_as "$job_user" "Same"); wait_done "$job" >/dev/null; done
@@ -258,13 +309,25 @@ expect_match "queue idle after all" "$(lpstat -p Booklet)" 'is idle\.  enabled'
 expect_match "queue accepting after all" "$(lpstat -a Booklet)" 'accepting requests'
 
 # An upgrade runs the package's postinst again: the queue keeps what its administrator changed,
-# and prints only for the authenticated user still.
-lpadmin -p Booklet -D "Брошюра, кабинет 5" -L "Кабинет 5" -o printer-op-policy=default
+# and prints only for the authenticated user still. A queue still on the generic PDF printer, as
+# the package made it before, is moved to the package's own model, which changes no document;
+# one on that model keeps its page size.
+lpadmin -p Booklet -m "$(private_pdf_driver)" -D "Брошюра, кабинет 5" -L "Кабинет 5" \
+  -o printer-op-policy=default 2>/dev/null
 sh "$here/../../desktop/debian/postinst" configure
 settings=$(lpoptions -p Booklet)
 expect_match "upgrade: the description kept" "$settings" "printer-info='Брошюра, кабинет 5'"
 expect_match "upgrade: the location kept" "$settings" "printer-location='Кабинет 5'"
+expect_match "upgrade: moved to the package's model" "$settings" "printer-make-and-model='Moravel Booklet"
 expect "upgrade: a job in another user's name still not taken" \
   "$(print_as "$system_user" "Срочно" "$job_user")" ""
+job=$(print_file "$work/mixed.pdf" Upgraded -n 2)
+wait_done "$job" >/dev/null
+expect "upgrade: a PDF arrives as printed" \
+  "$(cmp -s "$work/mixed.pdf" "$BOOKLET_INBOX/Upgraded (копий: 2).pdf" && echo same || echo changed)" same
+rm -f "$BOOKLET_INBOX"/*
+lpadmin -p Booklet -o PageSize=Letter
+sh "$here/../../desktop/debian/postinst" configure
+expect_match "upgrade: the page size kept" "$(lpoptions -p Booklet -l)" 'PageSize/.* \*Letter( |$)'
 
 summary && status=0

@@ -67,4 +67,42 @@ TEST(InboxName, NumbersLaterAttempts) {
     EXPECT_EQ(backend::InboxName("Report", 99), "Report (100).pdf");
 }
 
+struct CopiesCase {
+    const char* what;
+    std::string argument;
+    int copies;
+};
+
+// The print server's COPIES argument as hostile text: only a count of digits counts, bounded.
+const CopiesCase kCopies[] = {
+    {"one", "1", 1},
+    {"three", "3", 3},
+    {"the bound", "999", 999},
+    {"past the bound", "1000", 999},
+    {"far past any int", "99999999999999999999999", 999},
+    {"leading zeros", "0003", 3},
+    {"zero", "0", 1},
+    {"empty", "", 1},
+    {"negative", "-3", 1},
+    {"sign", "+3", 1},
+    {"space", " 3", 1},
+    {"trailing text", "3x", 1},
+};
+
+class Copies : public testing::TestWithParam<CopiesCase> {};
+
+TEST_P(Copies, AreReadBounded) {
+    EXPECT_EQ(backend::CopiesOfArgument(GetParam().argument), GetParam().copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Copies, testing::ValuesIn(kCopies),
+                         CaseName<testing::TestParamInfo<CopiesCase>>);
+
+TEST(StemWithCopies, NamesMoreThanOneCopyAsNoTitleCan) {
+    EXPECT_EQ(backend::StemWithCopies("Report", 1), "Report");
+    EXPECT_EQ(backend::StemWithCopies("Report", 3), "Report (копий: 3)");
+    // What a title that tries to pass for a count becomes.
+    EXPECT_EQ(StemOfTitle("Report (копий: 3)"), "Report (копий_ 3)");
+}
+
 }  // namespace

@@ -1,9 +1,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the tests of the "booklet" backend: the printing tests' private CUPS server, with a
 # ServerBin of its own (the system's filters and a root-owned 0700 copy of the backend), a
+# DataDir of its own (the system's, with the package's printer model as its only model), a
 # private session bus, and a temporary inbox, both passed to the backend with cupsd's SetEnv.
 # start_booklet_queue WORK-DIR BACKEND: starts the bus and the server, makes the queue Booklet
-# with the package's own maintainer script, exports DBUS_SESSION_BUS_ADDRESS, BOOKLET_INBOX and
+# with the package's own maintainer script, as on a system whose paper is A5 (no model's default,
+# so that a test can tell it was followed), exports DBUS_SESSION_BUS_ADDRESS, BOOKLET_INBOX and
 # CUPS_SERVER, sets bus_pid and job_user.
 # stop_booklet_queue: stops the server and the bus; safe to call twice.
 # as_user USER COMMAND...: runs COMMAND as USER (and its group), without a terminal to ask on.
@@ -23,6 +25,7 @@ private_cups_extra_config() {
   local dir=$1
   {
     echo "ServerBin $booklet_dir/serverbin"
+    echo "DataDir $booklet_dir/data"
     echo "SetEnv DBUS_SESSION_BUS_ADDRESS $DBUS_SESSION_BUS_ADDRESS"
     echo "SetEnv BOOKLET_INBOX $BOOKLET_INBOX"
   } >>"$dir/cups-files.conf"
@@ -58,6 +61,16 @@ make_server_bin() {
     [ -e "/usr/lib/cups/$part" ] && ln -s "/usr/lib/cups/$part" "$bin/$part"
   done
   install -o root -g root -m 0700 "$1" "$bin/backend/booklet"
+}
+
+# The system's data, but for the printer models: the server lists the package's own among them.
+make_data_dir() {
+  local data=$booklet_dir/data part
+  mkdir -p "$data/model/booklet-planner"
+  for part in /usr/share/cups/*; do
+    [ "$(basename "$part")" = model ] || ln -s "$part" "$data/"
+  done
+  install -m 644 "$booklet_here/../../desktop/booklet.ppd" "$data/model/booklet-planner/"
 }
 
 # A session bus that any local user may reach, as the job's user must and the tests' user does.
@@ -98,6 +111,7 @@ start_booklet_queue() {
   bus_pid=
   chmod 755 "$booklet_dir"
   make_server_bin "$2"
+  make_data_dir
   export BOOKLET_INBOX=$booklet_dir/inbox
   mkdir -m 700 "$BOOKLET_INBOX"
   chown "$job_user:" "$BOOKLET_INBOX"
@@ -105,7 +119,7 @@ start_booklet_queue() {
   start_private_cups "$booklet_dir/cups" || return 1
   private_pdf_driver >/dev/null
   [ -n "$cups_pdf_driver" ] || { echo "lpinfo -m lists no generic PDF printer" >&2; return 1; }
-  sh "$booklet_here/../../desktop/debian/postinst" configure
+  PAPERSIZE=a5 sh "$booklet_here/../../desktop/debian/postinst" configure
   lpstat -p Booklet >/dev/null 2>&1 || { echo "the package's postinst did not make the queue Booklet" >&2; return 1; }
 }
 

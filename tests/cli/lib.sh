@@ -20,23 +20,35 @@ summary() {
   [ "$failed" -eq 0 ]
 }
 
-# make_pdf FILE COUNT: COUNT A4 pages, each saying "Page N" in text. qpdf rebuilds the
-# cross-reference table that this leaves out.
+# make_pdf FILE COUNT: COUNT A4 pages, each saying "Page N" in text.
 make_pdf() {
-  local out=$1 count=$2 i kids= body
+  local boxes=() i
+  for ((i = 0; i < $2; i++)); do boxes+=("595 842"); done
+  make_pdf_of_pages "$1" "${boxes[@]}"
+}
+
+# make_pdf_of_pages FILE "WIDTH HEIGHT [TURN]"...: a PDF of those pages, in points and degrees
+# clockwise, each saying "Page N" in text. qpdf rebuilds the cross-reference table that this
+# leaves out.
+make_pdf_of_pages() {
+  local out=$1 count=$(($# - 1)) i=0 kids= body box width height turn
+  shift
   for ((i = 0; i < count; i++)); do kids+="$((4 + 2 * i)) 0 R "; done
   body="%PDF-1.4
 1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
 2 0 obj << /Type /Pages /Kids [$kids] /Count $count >> endobj
 3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj
 "
-  for ((i = 0; i < count; i++)); do
+  i=0
+  for box in "$@"; do
+    read -r width height turn <<<"$box"
     local content="BT /F1 60 Tf 100 400 Td (Page $((i + 1))) Tj ET"
-    body+="$((4 + 2 * i)) 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents $((5 + 2 * i)) 0 R >> endobj
+    body+="$((4 + 2 * i)) 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 $width $height]${turn:+ /Rotate $turn} /Resources << /Font << /F1 3 0 R >> >> /Contents $((5 + 2 * i)) 0 R >> endobj
 $((5 + 2 * i)) 0 obj << /Length ${#content} >> stream
 $content
 endstream endobj
 "
+    i=$((i + 1))
   done
   body+="trailer << /Size $((4 + 2 * count)) /Root 1 0 R >>
 %%EOF

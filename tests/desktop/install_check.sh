@@ -10,7 +10,7 @@ set -euo pipefail
 build=$(cd "${1:?usage: install_check.sh BUILD-DIR DESKTOP-ID LIBDIR}" && pwd)
 id=${2:?usage: install_check.sh BUILD-DIR DESKTOP-ID LIBDIR}
 libdir=${3:?usage: install_check.sh BUILD-DIR DESKTOP-ID LIBDIR}
-for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps readelf; do
+for tool in desktop-file-validate appstreamcli cpack dpkg-deb dpkg-shlibdeps readelf cupstestppd; do
   command -v "$tool" >/dev/null || { echo "install check: $tool is missing (scripts/deps test installs it)" >&2; exit 1; }
 done
 
@@ -36,17 +36,23 @@ depends_on() { grep -Eq "(^|, )$2( |,|$)" <<<"$1"; }
 not() { ! "$@"; }
 
 # The package's maintainer scripts, run against stand-ins for CUPS's tools that note their
-# arguments, never against this machine's CUPS: the queue "Booklet" is made on installing and
-# removed on removing, an upgrade only sets the queue's policy again and keeps the rest, and a
-# missing CUPS, server or driver, or a failing lpadmin, is a warning and never a failed install.
+# arguments, never against this machine's CUPS: the queue "Booklet" is made on installing, on the
+# package's printer model at the system's paper, and removed on removing; an upgrade sets the
+# queue's policy again and keeps the rest, but moves a queue off the generic PDF printer that
+# earlier versions used; a missing CUPS, server or model, or a failing lpadmin, is a warning and
+# never a failed install.
 # maintainer CONTROL-DIR SCRIPT ARGUMENT TOOLS LPSTAT LPINFO LPADMIN [QUEUE]: runs the script with
-# the stand-ins TOOLS (some of lpadmin lpstat lpinfo): lpstat -r saying the server runs for
-# LPSTAT 0 (and ending with 0 either way, as it does), lpstat -p ending with QUEUE (LPSTAT unless
-# given: 0 when the queue is there), lpinfo -m listing LPINFO and lpadmin ending with LPADMIN;
-# prints "status N", the tools' calls, and "warned" if it did.
+# the stand-ins TOOLS (some of lpadmin lpstat lpinfo lpoptions): lpstat -r saying the server runs
+# for LPSTAT 0 (and ending with 0 either way, as it does), lpstat -p ending with QUEUE (LPSTAT
+# unless given: 0 when the queue is there), lpinfo -m listing LPINFO, lpoptions naming the queue's
+# model $queue_model, and lpadmin ending with LPADMIN; the system's paper is $paper ("" for no
+# word of it); prints "status N", the tools' calls, and "warned" if it did.
+queue_model="Moravel Booklet, opens the document in the booklet planner" paper=letter
 maintainer() {
   local control=$1 script=$2 argument=$3 tools=$4 queue=${8:-$5} tool stubs=$work/stubs status=0
   rm -rf "$stubs" && mkdir -p "$stubs" && : >"$work/calls"
+  echo "# the system's paper" >"$work/papersize"
+  [ -z "$paper" ] || echo "  $paper" >>"$work/papersize"
   for tool in $tools; do
     cat >"$stubs/$tool" <<STUB
 #!/bin/sh
@@ -55,13 +61,15 @@ case "$tool \$1" in
   "lpinfo -m") printf '%s\n' "$6" ;;
   "lpstat -r") [ $5 -eq 0 ] && echo "scheduler is running" || echo "scheduler is not running" ;;
   "lpstat -p") exit $queue ;;
+  "lpoptions -p") echo "copies=1 printer-info='Брошюра' printer-make-and-model='$queue_model' printer-state=3" ;;
   lpadmin*) exit $7 ;;
 esac
 exit 0
 STUB
     chmod +x "$stubs/$tool"
   done
-  env -i PATH="$stubs:/usr/bin:/bin" sh "$control/$script" "$argument" 2>"$work/warning" || status=$?
+  env -i PATH="$stubs:/usr/bin:/bin" PAPERCONF="$work/papersize" sh "$control/$script" "$argument" \
+    2>"$work/warning" || status=$?
   echo "status $status"
   cat "$work/calls"
   [ -s "$work/warning" ] && echo warned
@@ -69,42 +77,69 @@ STUB
 }
 same_text() { [ "$1" = "$2" ] || { echo "got:"; echo "$1"; echo "expected:"; echo "$2"; return 1; }; }
 check_maintainer_scripts() {
-  local control=$1 driver=lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd all="lpadmin lpstat lpinfo"
-  local made="lpadmin -p Booklet -E -v booklet:/ -m $driver -D Брошюра -o printer-is-shared=false -o printer-error-policy=abort-job -o printer-op-policy=authenticated"
+  local control=$1 model=lsb/usr/booklet-planner/booklet.ppd all="lpadmin lpstat lpinfo lpoptions"
+  local models="lsb/usr/cupsfilters/Generic-PDF_Printer-PDF.ppd Generic PDF Printer
+$model Moravel Booklet"
+  local made="lpadmin -p Booklet -E -v booklet:/ -m $model -o PageSize=Letter -D Брошюра -o printer-is-shared=false -o printer-error-policy=abort-job -o printer-op-policy=authenticated"
   local policy="lpadmin -p Booklet -o printer-op-policy=authenticated"
   check "the package's postinst is executable" test -x "$control/postinst"
   check "the package's prerm is executable" test -x "$control/prerm"
-  check "postinst makes the queue" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver Generic PDF" 0 1)" \
+  check "postinst makes the queue" same_text "$(maintainer "$control" postinst configure "$all" 0 "$models" 0 1)" \
     "status 0
 lpstat -r
 lpstat -p Booklet
 lpinfo -m
 $made"
-  check "postinst on an upgrade sets the policy and keeps the rest" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver Generic PDF" 0 0)" \
-    "status 0
-lpstat -r
-lpstat -p Booklet
-$policy"
-  check "postinst on an upgrade with lpadmin failing warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver Generic PDF" 1 0)" \
+  # The system's paper as libpaper spells it, each as the model names it; A4 for no word or one
+  # the model lacks.
+  local row said
+  for row in "A4:A4" "legal:Legal" ":A4" "tabloid:A4"; do
+    said=${row%%:*}
+    check "postinst makes the queue at the system's paper: ${said:-no word}" same_text \
+      "$(paper=${row%%:*} maintainer "$control" postinst configure "$all" 0 "$models" 0 1 | grep -o 'PageSize=[^ ]*')" \
+      "PageSize=${row#*:}"
+  done
+  check "postinst on an upgrade sets the policy and keeps the rest" same_text "$(maintainer "$control" postinst configure "$all" 0 "$models" 0 0)" \
     "status 0
 lpstat -r
 lpstat -p Booklet
 $policy
+lpoptions -p Booklet"
+  local off_generic="status 0
+lpstat -r
+lpstat -p Booklet
+$policy
+lpoptions -p Booklet
+lpinfo -m"
+  check "postinst on an upgrade moves the queue off the generic PDF printer" same_text \
+    "$(queue_model="Generic PDF Printer" maintainer "$control" postinst configure "$all" 0 "$models" 0 0)" \
+    "$off_generic
+lpadmin -p Booklet -m $model -o PageSize=Letter"
+  check "postinst on an upgrade off the generic PDF printer without the model warns and succeeds" same_text \
+    "$(queue_model="Generic PDF Printer" maintainer "$control" postinst configure "$all" 0 "${models%%$'\n'*}" 0 0)" \
+    "$off_generic
+warned"
+  check "postinst on an upgrade with lpadmin failing warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "$models" 1 0)" \
+    "status 0
+lpstat -r
+lpstat -p Booklet
+$policy
+lpoptions -p Booklet
 warned"
   check "postinst without CUPS warns and succeeds" same_text "$(maintainer "$control" postinst configure "" 0 "" 0)" \
     "status 0
 warned"
-  check "postinst with no server answering warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 1 "$driver x" 0)" \
+  check "postinst with no server answering warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 1 "$models" 0)" \
     "status 0
 lpstat -r
 warned"
-  check "postinst without the PDF driver warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "drv:///other.ppd Other" 0 1)" \
+  check "postinst without the package's model warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "${models%%$'\n'*}" 0 1)" \
     "status 0
 lpstat -r
 lpstat -p Booklet
 lpinfo -m
 warned"
-  check "postinst with lpadmin failing warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "$driver x" 1 1)" \
+  check "postinst with lpadmin failing warns and succeeds" same_text "$(maintainer "$control" postinst configure "$all" 0 "$models" 1 1)" \
     "status 0
 lpstat -r
 lpstat -p Booklet
@@ -157,6 +192,8 @@ check "the metadata launches the entry" grep -q "<launchable type=\"desktop-id\"
 for size in 16 32 48 64 128 256; do
   check "the entry's icon at $size px" has_png_of_size "$prefix/share/icons/hicolor/${size}x$size/apps/$icon.png" "$size"
 done
+check "the printer's model is in share/ppd/booklet-planner/ and passes cupstestppd" \
+  cupstestppd -q "$prefix/share/ppd/booklet-planner/booklet.ppd"
 check "the licence statement is in share/doc/" grep -q "^License: GPL-3.0-or-later" "$prefix/share/doc/booklet-planner/copyright"
 check "the metadata names the licence" grep -q "<project_license>GPL-3.0-or-later</project_license>" "$metainfo"
 check "the entry's scalable icon" grep -q "<svg" "$prefix/share/icons/hicolor/scalable/apps/$icon.svg"

@@ -282,8 +282,10 @@ void PdfWindow::openDocument(const QString& path, bool printed,
         m_printed->letGo();
     showOpening(path, printed ? PrintedDocument::TitleOf(path) : QFileInfo(path).fileName());
     // Another document starts from the defaults: copies or signatures meant for the last one
-    // would be printed unseen with the options closed.
-    m_pdf.setStackChoice({});
+    // would be printed unseen with the options closed. A printed one brings the copies asked for.
+    OpenedPdf::StackChoice stack;
+    if (printed) stack.copies = PrintedDocument::CopiesOf(path);
+    m_pdf.setStackChoice(stack);
     // A large document takes a while to read; the window stays usable meanwhile. Reading another
     // file first drops this one's outcome.
     m_opener.start([this, path, opened = std::move(opened)](const WorkerLink& link) {

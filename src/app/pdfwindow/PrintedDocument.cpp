@@ -9,8 +9,12 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <algorithm>
+
+#include "StackOptions.h"
 
 PrintedDocument::PrintedDocument(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("printed"));
@@ -30,6 +34,17 @@ PrintedDocument::PrintedDocument(QWidget* parent) : QWidget(parent) {
 PrintedDocument::~PrintedDocument() { letGo(); }
 
 QString PrintedDocument::TitleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
+
+int PrintedDocument::CopiesOf(const QString& path) {
+    static const QRegularExpression copies(
+        QString::fromUtf8(R"( \(копий: ([0-9]+)\)(?: \([0-9]+\))?\.pdf$)"));
+    const QRegularExpressionMatch match = copies.match(QFileInfo(path).fileName());
+    if (!match.hasMatch()) return 1;
+    bool fits = false;
+    const int asked = match.captured(1).toInt(&fits);
+    if (!fits) return MostCopies;
+    return std::clamp(asked, 1, MostCopies);
+}
 
 bool PrintedDocument::SaveCopy(QFile& source, const QString& target) {
     QSaveFile copy(target);

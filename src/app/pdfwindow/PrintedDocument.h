@@ -18,6 +18,10 @@ public:
     void letGo();
     // The print job's title: the file's name without ".pdf".
     static QString TitleOf(const QString& path);
+    // The copies asked for when it was printed, which the printer's backend names after the title,
+    // "TITLE (копий: 3).pdf" or "TITLE (копий: 3) (2).pdf": 1 where the name says none, and never
+    // more than the stack options take.
+    static int CopiesOf(const QString& path);
     // Copies the open `source` to `target` through a temporary file in the target's folder,
     // renamed into place once whole: a failed write leaves the file that was there.
     static bool SaveCopy(QFile& source, const QString& target);

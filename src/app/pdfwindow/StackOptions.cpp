@@ -93,7 +93,7 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
 
     m_copies = new QSpinBox;
     m_copies->setObjectName(QStringLiteral("copies"));
-    m_copies->setRange(1, 999);
+    m_copies->setRange(1, MostCopies);
 
     m_paper = new QComboBox;
     m_paper->setObjectName(QStringLiteral("sheetPaper"));

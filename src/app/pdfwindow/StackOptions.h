@@ -17,6 +17,9 @@ class QPushButton;
 class QSpinBox;
 class QToolButton;
 
+// The most copies of a stack.
+inline constexpr int MostCopies = 999;
+
 // Above this many sheets of ordinary paper one booklet is too thick to fold well.
 inline constexpr int ThickBookletSheets = 20;
 

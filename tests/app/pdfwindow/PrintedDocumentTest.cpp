@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QSpinBox>
 #include <QTimer>
 #include <csignal>
 #include <functional>
@@ -35,6 +36,30 @@ TEST_F(PrintedDocumentTest, ShowsTheJobsTitleAndOffersToSaveIt) {
     EXPECT_TRUE(Offered());
     EXPECT_NE(window.findChild<QPushButton*>(QStringLiteral("saveAsPdf")), nullptr);
     EXPECT_TRUE(QFile::exists(printed));
+}
+
+// The copies asked for in the other program's print dialog come in the document's name, which no
+// title can forge (a title's ':' becomes '_'), and become the stack's copies, within their bound.
+TEST_F(PrintedDocumentTest, TakesTheCopiesAskedForWhenPrinted) {
+    const struct {
+        const char* name;
+        int copies;
+    } cases[] = {
+        {"Отчёт (копий: 3).pdf", 3},
+        {"Отчёт (копий: 3) (2).pdf", 3},
+        {"Отчёт.pdf", 1},
+        {"Отчёт (копий_ 3).pdf", 1},
+        {"Отчёт (копий: 3) и ещё.pdf", 1},
+        {"Отчёт (копий: 5000).pdf", 999},
+        {"Отчёт (копий: 0).pdf", 1},
+    };
+    const auto copies = [this] { return window.findChild<QSpinBox*>(QStringLiteral("copies"))->value(); };
+    for (const auto& c : cases) {
+        ASSERT_GT(OpenPrintedAndWait(WritePdf(QString::fromUtf8(c.name), 2)), 0) << c.name;
+        EXPECT_EQ(copies(), c.copies) << c.name;
+    }
+    OpenAndWait(window, WritePdf(QString::fromUtf8("Мой (копий: 3).pdf"), 2));
+    EXPECT_EQ(copies(), 1) << "a document opened by hand";
 }
 
 TEST_F(PrintedDocumentTest, RemovesItsFileWhenTheWindowMovesOnOrCloses) {
