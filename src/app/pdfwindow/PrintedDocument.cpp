@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "PdfWindowInterface.h"
+
 PrintedDocument::PrintedDocument(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("printed"));
     auto* row = new QHBoxLayout(this);
@@ -29,7 +31,7 @@ PrintedDocument::PrintedDocument(QWidget* parent) : QWidget(parent) {
 
 PrintedDocument::~PrintedDocument() { letGo(); }
 
-QString PrintedDocument::TitleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
+QString PrintedDocument::TitleOf(const QString& path) { return PrintedTitle(path); }
 
 bool PrintedDocument::SaveCopy(QFile& source, const QString& target) {
     QSaveFile copy(target);
