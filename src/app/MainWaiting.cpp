@@ -29,6 +29,8 @@ void TForm1::OpenHandedPdf(const QString& path) {
 }
 
 void TForm1::ShowWaitingDocuments() {
+    // No window is made for nothing: a start with an empty inbox has none.
+    if (!FWaitingList && WaitingDocuments().isEmpty()) return;
     if (!FWaitingList)
         FWaitingList = new WaitingList([this](const QString& path) { OpenPdf(path); }, View());
     FWaitingList->Refresh();

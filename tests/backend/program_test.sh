@@ -85,8 +85,16 @@ jobs_completed() {
   done
   return 1
 }
-# Presses $2 in the shown window whose title is $1.
-press_in() { xdotool search --onlyvisible --name "$1" windowfocus --sync key --clearmodifiers "$2"; }
+# Presses $2 in the shown window whose title is $1. No window manager gives a window the keyboard:
+# a click into its corner does.
+press_in() {
+  local id
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+  [ -n "$id" ] || { not_ok "no window «$1» to press $2 in"; return; }
+  xdotool mousemove --window "$id" 4 4 click 1
+  sleep 0.3
+  xdotool key "$2"
+}
 
 # With a document shown, a job asks before taking its place; «Нет» (Esc) keeps the one shown.
 print_job "Report"
