@@ -2,12 +2,12 @@
 #include "DesktopBus.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include "Identity.h"

@@ -23,8 +23,8 @@ WaitingList::WaitingList(std::function<void(const QString&)> open, QWidget* pare
     setAccessibleName(title);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(QString::fromUtf8(
-        "Эти документы напечатаны из других программ и ждут, пока вы их откроете или удалите. "
-        "Новые — сверху."));
+        "Эти документы напечатаны из других программ. Откройте или удалите их; новые — сверху. "
+        "Открытый документ уходит из списка, когда вы закрываете его окно."));
     intro->setWordWrap(true);
     layout->addWidget(intro);
     m_rows = new QListWidget;
