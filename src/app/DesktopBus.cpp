@@ -7,6 +7,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include "Identity.h"
@@ -39,12 +40,15 @@ public:
 
 public slots:
     void Activate(const QVariantMap&) { BringForward(); }
-    // Opens the first local file among `uris`, as opening it by hand does.
+    // Opens the first local file among `uris`, or offers it when it is a document just printed
+    // to the program. After the reply: the caller (the printer's backend) waits for no question.
     void Open(const QStringList& uris, const QVariantMap&) {
         for (const QString& uri : uris) {
             const QUrl url(uri);
             if (!url.isLocalFile()) continue;
-            if (Form1) Form1->OpenPdf(url.toLocalFile());
+            QTimer::singleShot(0, QCoreApplication::instance(), [path = url.toLocalFile()] {
+                if (Form1) Form1->OpenHandedPdf(path);
+            });
             return;
         }
         BringForward();

@@ -9,8 +9,6 @@
 
 namespace {
 
-// How long a document printed to the program and never opened is kept.
-constexpr qint64 kStaleAfterDays = 7;
 // The backend ends a job's writing within two minutes; a partial file of its own (where it could
 // not write one without a name) that nothing has written for longer is a cancelled or killed
 // job's.
@@ -39,13 +37,16 @@ QStringList WaitingDocuments() {
     return waiting;
 }
 
-void RemoveStaleDocuments(const QDateTime& now) {
-    const QDateTime oldest = now.addDays(-kStaleAfterDays);
-    for (const QFileInfo& file : InboxDocuments())
-        if (file.lastModified() < oldest) QFile::remove(file.absoluteFilePath());
+void RemoveStalePartialFiles(const QDateTime& now) {
     const QDateTime oldestPartial = now.addSecs(-kPartialStaleAfterSeconds);
     const QFileInfoList partial = QDir(InboxFolder()).entryInfoList(
         {QStringLiteral(".incoming-*")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo& file : partial)
         if (file.lastModified() < oldestPartial) QFile::remove(file.absoluteFilePath());
+}
+
+bool DiscardWaiting(const QString& path) {
+    const QFileInfo file(path);
+    if (!IsInInbox(path) || !file.isFile() || file.isSymLink()) return false;
+    return QFile::remove(file.absoluteFilePath());
 }

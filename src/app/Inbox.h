@@ -14,6 +14,8 @@ bool IsInInbox(const QString& path);
 // The PDFs waiting in the inbox, newest first; the backend's unfinished files (names starting
 // with '.') are not among them.
 QStringList WaitingDocuments();
-// Removes the documents that have waited since before `now` minus a week, and the backend's
-// partial files that nothing has written for ten minutes.
-void RemoveStaleDocuments(const QDateTime& now);
+// Removes the backend's partial files that nothing has written for ten minutes before `now`.
+// Documents stay, however long they wait: only the user opens or discards them.
+void RemoveStalePartialFiles(const QDateTime& now);
+// Removes the waiting document at `path`; false when it is no file of the inbox's, or stays.
+bool DiscardWaiting(const QString& path);

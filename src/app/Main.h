@@ -2,6 +2,7 @@
 #pragma once
 // The main window: the page count and the pages-per-side choice in, the print plan out; or a
 // PDF opened, whose page count it takes.
+#include <QPointer>
 #include <memory>
 
 #include "Bevel.h"
@@ -15,6 +16,7 @@
 #include "PdfWindowInterface.h"
 #include "RadioGroup.h"
 #include "ShadowLabel.h"
+#include "WaitingList.h"
 
 class TForm1 : public TForm {
 public:
@@ -79,6 +81,17 @@ public:
     // At start with no document named: a print whose backs were left pending is offered by the
     // PDF window. The module is loaded only when the state folder holds a print.
     void OfferPendingPrint();
+    // At start: the PDF named on the command line, else a print left unfinished; then the
+    // documents printed to the program that wait in its inbox, all offered in a list, or one alone
+    // opened when nothing else is. None is removed for its age.
+    void OpenAtStart(const QString& pdf);
+    // A PDF handed over on the session bus: a document just printed to the program goes to the
+    // PDF window to be offered as it sees fit (IPdfWindow::PrintedArrived), any other is opened.
+    void OpenHandedPdf(const QString& path);
+    // The list of the printed documents waiting, brought up to date and shown when there is any.
+    void ShowWaitingDocuments();
+    // The list, once made; null before.
+    WaitingList* WaitingDocumentsList() const { return FWaitingList; }
 
 protected:
     ~TForm1() override = default;
@@ -97,6 +110,7 @@ private:
 
     int FPageMode = 0;
     std::unique_ptr<IPdfWindow> FPdfWindow;  // made when a PDF is first opened
+    QPointer<WaitingList> FWaitingList;       // made when first shown; the main window's child
 };
 
 extern TForm1* Form1;

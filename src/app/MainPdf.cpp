@@ -68,6 +68,7 @@ IPdfWindow* TForm1::EnsurePdfWindow() {
         FPdfWindow.reset(create());
         FPdfWindow->SetPagesPerSide(2 << FPageMode);
         FPdfWindow->PlaceBeside(View()->frameGeometry());
+        FPdfWindow->SetWaitingOffer([this] { ShowWaitingDocuments(); });
     }
     return FPdfWindow.get();
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up: the application object, its title, the windows, and the message loop; a PDF named
-// on the command line, or else the newest one waiting in the printer's inbox, is opened once the
-// main window shows, after the offer to finish a print whose backs were left pending. If the
-// program runs already, the PDF is handed to it instead.
+// Start-up: the application object, its title, the windows, and the message loop; once the main
+// window shows, a PDF named on the command line is opened and the documents waiting in the
+// printer's inbox are offered (TForm1::OpenAtStart). If the program runs already, the PDF is
+// handed to it instead.
 #include <QApplication>
 #include <QStyleFactory>
 #include <QTimer>
@@ -12,7 +12,6 @@
 #include "Defect.h"
 #include "DesktopBus.h"
 #include "Identity.h"
-#include "Inbox.h"
 #include "Main.h"
 #include "QtTranslations.h"
 
@@ -37,14 +36,7 @@ int main(int argc, char** argv) {
     Application->CreateForm(Form1);
     Application->CreateForm(DefectForm);
     QTimer::singleShot(0, [pdf] {
-        RemoveStaleDocuments(QDateTime::currentDateTime());
-        const QString open = pdf.isEmpty() ? WaitingDocuments().value(0) : pdf;
-        if (!Form1) return;
-        // Opening a document offers a print left unfinished first; with none, it is offered alone.
-        if (!open.isEmpty())
-            Form1->OpenPdf(open);
-        else
-            Form1->OfferPendingPrint();
+        if (Form1) Form1->OpenAtStart(pdf);
     });
     Application->Run();
     return 0;

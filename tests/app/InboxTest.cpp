@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The printer's inbox as the program reads it: the documents waiting, newest first, without the
-// backend's unfinished files; those over a week old, and the backend's stale partial files,
-// removed at start.
+// backend's unfinished files; the backend's stale partial files removed at start, but never a
+// document, however long it has waited; one discarded only when it is the inbox's.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -46,11 +46,25 @@ TEST_F(InboxTest, OffersWaitingDocumentsNewestFirst) {
     EXPECT_EQ(Names(WaitingDocuments()), (QStringList{"New.pdf", "Old.pdf"}));
 }
 
-TEST_F(InboxTest, RemovesOnlyDocumentsOverAWeekOld) {
-    Put(QStringLiteral("Stale.pdf"), 7 * 24 * 3600 + 60);
-    Put(QStringLiteral("Fresh.pdf"), 7 * 24 * 3600 - 60);
-    RemoveStaleDocuments(now);
-    EXPECT_EQ(Names(WaitingDocuments()), QStringList{"Fresh.pdf"});
+// A document nobody has opened yet is the user's to open or discard, not the clock's.
+TEST_F(InboxTest, KeepsDocumentsHoweverLongTheyHaveWaited) {
+    Put(QStringLiteral("Month.pdf"), 30 * 24 * 3600);
+    Put(QStringLiteral("Week.pdf"), 7 * 24 * 3600 + 60);
+    Put(QStringLiteral("Fresh.pdf"), 60);
+    RemoveStalePartialFiles(now);
+    EXPECT_EQ(Names(WaitingDocuments()), (QStringList{"Fresh.pdf", "Week.pdf", "Month.pdf"}));
+}
+
+TEST_F(InboxTest, DiscardsOnlyADocumentOfTheInbox) {
+    const QString waiting = Put(QStringLiteral("Report.pdf"), 60);
+    QTemporaryDir elsewhere;
+    const QString mine = elsewhere.filePath(QStringLiteral("Report.pdf"));
+    QFile::copy(waiting, mine);
+    EXPECT_FALSE(DiscardWaiting(mine));
+    EXPECT_FALSE(DiscardWaiting(folder.filePath(QStringLiteral("Gone.pdf"))));
+    EXPECT_TRUE(QFile::exists(mine));
+    EXPECT_TRUE(DiscardWaiting(waiting));
+    EXPECT_EQ(WaitingDocuments(), QStringList{});
 }
 
 // A cancelled or killed job's partial file, where the backend could not write without a name: once
@@ -60,7 +74,7 @@ TEST_F(InboxTest, RemovesTheBackendsStalePartialFiles) {
     Put(QStringLiteral(".incoming-13-0"), 60);
     Put(QStringLiteral(".other"), 11 * 60);
     Put(QStringLiteral("Report.pdf"), 11 * 60);
-    RemoveStaleDocuments(now);
+    RemoveStalePartialFiles(now);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{".incoming-13-0", ".other", "Report.pdf"}));
 }

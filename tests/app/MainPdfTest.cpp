@@ -162,6 +162,8 @@ public:
     static inline int asked = 0;
     void Open(const QString&, std::function<void(int)> opened) override { opened(8); }
     void OpenPrinted(const QString&, std::function<void(int)> opened) override { opened(8); }
+    void PrintedArrived(const QString&, std::function<void(int)> opened) override { opened(8); }
+    void SetWaitingOffer(std::function<void()>) override {}
     void SetPagesPerSide(int) override {}
     bool MayQuit() override {
         ++asked;

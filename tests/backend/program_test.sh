@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The "Booklet" printer and the program together: the program runs in an X server of its own on
 # the private session bus the backend calls. A job opens the PDF window with its title within
-# 5 s; three in a row leave the last one shown and only its file in the inbox; a job printed
-# with no program running is offered when it starts; a second start hands its file over and
-# ends; and the queue is idle after all. Needs root, as CUPS runs a 0700 backend as root.
+# 5 s; a job arriving while one is shown asks first, and «Нет» keeps the one shown and leaves the
+# new ones waiting, offered in the list once the window closes; three in a row ask once; a job
+# printed with no program running is offered when it starts; a second start hands its file over
+# and ends; and the queue is idle after all. Needs root, as CUPS runs a 0700 backend as root.
 # Usage: program_test.sh PATH-TO-booklet-cups-backend PATH-TO-booklet-planner
 set -euo pipefail
 backend=${1:?usage: program_test.sh BACKEND PROGRAM}
@@ -75,20 +76,53 @@ check "a job with no program running waits in the inbox" inbox_becomes "Waiting.
 start_program
 check "the waiting job is shown at start" window_within '^Waiting — документ PDF$'
 
-# With the program running, each job opens in the PDF window, named by its title.
+# Waits up to 30 s for CUPS to have completed $1 jobs in all, the program having been called.
+jobs_completed() {
+  local deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    [ "$(grep -c 'Job completed\.' "$cups_dir/log/error_log")" -ge "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+# Presses $2 in the shown window whose title is $1. No window manager gives a window the keyboard:
+# a click into its corner does.
+press_in() {
+  local id
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+  [ -n "$id" ] || { not_ok "no window «$1» to press $2 in"; return; }
+  xdotool mousemove --window "$id" 4 4 click 1
+  sleep 0.3
+  xdotool key "$2"
+}
+
+# With a document shown, a job asks before taking its place; «Нет» (Esc) keeps the one shown.
 print_job "Report"
-check "a job opens its window" window_within '^Report — документ PDF$'
-check "the document shown before left the inbox" inbox_becomes "Report.pdf|"
+check "a job arriving asks first" window_within '^Новый напечатанный документ$'
+press_in '^Новый напечатанный документ$' Escape
+check "«Нет» keeps the document shown" window_within '^Waiting — документ PDF$'
+check "«Нет» keeps the new one waiting" inbox_becomes "Report.pdf|Waiting.pdf|"
+# Closing the window offers the documents waiting; Enter opens the newest.
+press_in '^Waiting — документ PDF$' ctrl+w
+check "the list of those waiting is offered" window_within '^Напечатанные документы$'
+press_in '^Напечатанные документы$' Return
+check "a document opens from the list" window_within '^Report — документ PDF$'
+check "the document closed left the inbox" inbox_becomes "Report.pdf|"
+# Three in a row: the first asks, the others come while it asks and wait unasked.
 for title in First Second Third; do print_job "$title"; done
-check "three in a row: the last one shown" window_within '^Third — документ PDF$'
-check "three in a row: only its file kept" inbox_becomes "Third.pdf|"
+check "three in a row: one question" window_within '^Новый напечатанный документ$'
+check "three in a row: all handed to the program" jobs_completed 5
+press_in '^Новый напечатанный документ$' Escape
+check "three in a row: the shown one stays" window_within '^Report — документ PDF$'
+check "three in a row: all kept" inbox_becomes "First.pdf|Report.pdf|Second.pdf|Third.pdf|"
 
 # A second start hands its file to the running program and ends at once.
 "$program" "$work/handed.pdf" >>"$work/app.log" 2>&1 && second=0 || second=$?
 expect "a second start ends with status 0" "$second" 0
 check "the handed file is shown" window_within '^handed\.pdf — документ PDF$'
 kill -0 "$app_pid" 2>/dev/null && ok || not_ok "the first program still runs"
-check "the printed document left the inbox" inbox_becomes ""
+check "the printed document left the inbox, the waiting ones stay" \
+  inbox_becomes "First.pdf|Second.pdf|Third.pdf|"
 
 expect_match "queue idle after all" "$(lpstat -p Booklet)" 'is idle\.  enabled'
 expect_match "queue accepting after all" "$(lpstat -a Booklet)" 'accepting requests'

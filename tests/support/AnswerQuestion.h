@@ -3,6 +3,7 @@
 // Answers a question box that a window asks in a loop of its own (QMessageBox::exec).
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTimer>

@@ -19,6 +19,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ArrivalNote.h"
+#include "ArrivalQuestion.h"
 #include "DocumentSummary.h"
 #include "FailureText.h"
 #include "PrintSection.h"
@@ -60,6 +62,11 @@ PdfWindow::PdfWindow() {
 
     m_printed = new PrintedDocument;
     layout->addWidget(m_printed);
+    m_arrivals = new ArrivalNote;
+    layout->addWidget(m_arrivals);
+    connect(m_arrivals, &ArrivalNote::listAsked, this, [this] {
+        if (m_offerWaiting) m_offerWaiting();
+    });
 
     // Two columns, what the document is on the left and what to do with it on the right, so that
     // the window fits a laptop's screen, in one area that scrolls rather than outgrow the screen.
@@ -80,6 +87,10 @@ PdfWindow::PdfWindow() {
     addSection(done, QString::fromUtf8("Печать на принтере"), m_print, 1);
     connect(m_stack, &StackOptions::opening, this, &PdfWindow::fitStackOptions);
     connect(m_print, &PrintSection::printerTwoSided, m_stack, &StackOptions::setPrinterTwoSided);
+    // The jobs that came during a print are offered once it is over.
+    connect(m_print, &PrintSection::runEnded, this, [this] {
+        if (!printInProgress() && !m_arrivals->empty()) offerWaiting();
+    });
 
     // A failure to read or save the document, on a line of its own under everything else, so
     // that nothing moves when it comes.
@@ -260,11 +271,42 @@ void PdfWindow::OpenPrinted(const QString& path, std::function<void(int pages)> 
     openDocument(path, true, std::move(opened));
 }
 
+void PdfWindow::PrintedArrived(const QString& path, std::function<void(int pages)> opened) {
+    const bool shown = isVisible() && !m_pdf.path().isEmpty();
+    if (shown && path == m_pdf.path()) {
+        raise();
+        activateWindow();
+        return;
+    }
+    // Never a question in the middle of a print, nor one over another: the job waits, noted.
+    if (printInProgress() || m_asking) {
+        if (!isVisible()) return offerWaiting();
+        return m_arrivals->add(path);
+    }
+    if (!shown) return OpenPrinted(path, std::move(opened));
+    m_asking = true;
+    const bool open = AskToOpenArrived(this, path, m_name, !m_printed->path().isEmpty());
+    m_asking = false;
+    if (!open) return m_arrivals->add(path);
+    OpenPrinted(path, std::move(opened));
+}
+
+void PdfWindow::SetWaitingOffer(std::function<void()> offer) { m_offerWaiting = std::move(offer); }
+
+bool PdfWindow::printInProgress() const { return m_print->busy() || m_print->backsPending(); }
+
+void PdfWindow::offerWaiting() {
+    m_arrivals->clear();
+    if (m_offerWaiting) m_offerWaiting();
+}
+
 void PdfWindow::closeEvent(QCloseEvent* event) {
     // The title bar's close button asks as the keys do; the program's own closing has asked.
     if (event->spontaneous() && !MayQuit()) return event->ignore();
     m_printed->letGo();
     QWidget::closeEvent(event);
+    // The jobs noted here are offered once the window is gone, not left for the next start.
+    if (!m_arrivals->empty()) QTimer::singleShot(0, this, &PdfWindow::offerWaiting);
 }
 
 void PdfWindow::openDocument(const QString& path, bool printed,

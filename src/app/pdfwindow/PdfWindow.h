@@ -19,6 +19,7 @@ class StackOptions;
 class SaveSection;
 class PrintSection;
 class PrintedDocument;
+class ArrivalNote;
 
 class PdfWindow : public QWidget, public IPdfWindow {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
 
     void Open(const QString& path, std::function<void(int pages)> opened = {}) override;
     void OpenPrinted(const QString& path, std::function<void(int pages)> opened = {}) override;
+    void PrintedArrived(const QString& path, std::function<void(int pages)> opened = {}) override;
+    void SetWaitingOffer(std::function<void()> offer) override;
     void SetPagesPerSide(int perSide) override;
     bool MayQuit() override;
     void PlaceBeside(const QRect& mainFrame) override;
@@ -43,6 +46,7 @@ public:
     // The failure shown at the top of the window; empty when there is none.
     QString problem() const;
     PrintedDocument* printed() const { return m_printed; }
+    ArrivalNote* arrivals() const { return m_arrivals; }
 
 protected:
     // A printed document's file goes when its window closes.
@@ -59,6 +63,10 @@ signals:
     void documentOpened(int pages);
 
 private:
+    // A job being sent or followed, or the stack waiting for its backs.
+    bool printInProgress() const;
+    // The program's list of the documents waiting; the jobs noted are in it.
+    void offerWaiting();
     // Opening another document with the backs of this one pending: true when it may go on.
     bool mayLeaveDocument();
     void openDocument(const QString& path, bool printed, std::function<void(int pages)> opened);
@@ -81,6 +89,7 @@ private:
     QString m_name;  // the document's name in the title
     QLabel* m_problem;
     PrintedDocument* m_printed;
+    ArrivalNote* m_arrivals;
     SectionArea* m_sections;
     StackOptions* m_stack;
     SheetPreview* m_preview;
@@ -90,6 +99,8 @@ private:
     bool m_offered = false;  // a print left unfinished was offered, or there was none
     Worker m_opener{this};
     std::function<void(int pages)> m_opened;  // the main window's, told of each document opened
+    std::function<void()> m_offerWaiting;     // the program's list of the documents waiting
+    bool m_asking = false;  // whether to open a job that arrived, asked now
     QTimer m_framing;  // runs while the window manager may still be framing the window
     int m_heightBeforeOptions = 0;  // the height to go back to when the stack options close
 };

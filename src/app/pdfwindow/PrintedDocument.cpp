@@ -16,6 +16,8 @@
 
 #include "StackOptions.h"
 
+#include "PdfWindowInterface.h"
+
 PrintedDocument::PrintedDocument(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("printed"));
     auto* row = new QHBoxLayout(this);
@@ -33,7 +35,7 @@ PrintedDocument::PrintedDocument(QWidget* parent) : QWidget(parent) {
 
 PrintedDocument::~PrintedDocument() { letGo(); }
 
-QString PrintedDocument::TitleOf(const QString& path) { return QFileInfo(path).completeBaseName(); }
+QString PrintedDocument::TitleOf(const QString& path) { return PrintedTitle(path); }
 
 int PrintedDocument::CopiesOf(const QString& path) {
     static const QRegularExpression copies(

@@ -16,6 +16,8 @@ public:
     void take(const QString& path);
     // Removes the file taken, if any, and hides the line.
     void letGo();
+    // The file taken; empty when there is none.
+    const QString& path() const { return m_path; }
     // The print job's title: the file's name without ".pdf".
     static QString TitleOf(const QString& path);
     // The copies asked for when it was printed, which the printer's backend names after the title,

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A document printed to the program: named by its title, with the offer to save it, and its
 // inbox file removed once the window lets it go, but never a file opened by hand; saved as a PDF
-// whole or not at all, the very document the dialog was opened for.
+// whole or not at all, the very document the dialog was opened for. A job arriving while a
+// document is shown asks before taking its place.
 #include <sys/resource.h>
 
 #include <QApplication>
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <functional>
 
+#include "AnswerQuestion.h"
+#include "ArrivalNote.h"
 #include "PdfWindowFixture.h"
 #include "PrintedDocument.h"
 
@@ -98,6 +101,53 @@ TEST_F(PrintedDocumentTest, KeepsTheFileWhenTheSameDocumentIsOpenedAgain) {
     OpenPrintedAndWait(printed);
     EXPECT_TRUE(QFile::exists(printed));
     EXPECT_TRUE(Offered());
+}
+
+// A new job never takes the place of the document shown unasked: the question names both, «Нет»
+// keeps the one shown and leaves the new one waiting, with a note that says so; only the answer
+// to open it does, and the one it replaces was seen, so it goes.
+TEST_F(PrintedDocumentTest, AJobArrivingWhileADocumentIsShownAsksFirst) {
+    const struct {
+        const char* answer;
+        bool replaced;
+    } rows[] = {{"Нет", false}, {"Открыть «Второй»", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        const QString shown = WritePdf(QStringLiteral("Первый.pdf"), 3);
+        const QString arrived = WritePdf(QStringLiteral("Второй.pdf"), 5);
+        ASSERT_EQ(OpenPrintedAndWait(shown), 3);
+        QString asked;
+        AnswerNextQuestion(row.answer, &asked);
+        QSignalSpy opened(&window, &PdfWindow::documentOpened);
+        window.PrintedArrived(arrived);
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("«Первый»"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("«Второй»"))) << asked.toStdString();
+        EXPECT_EQ(opened.wait(row.replaced ? 60000 : 300), row.replaced);
+        EXPECT_EQ(window.pdf().path(), row.replaced ? arrived : shown);
+        EXPECT_EQ(QFile::exists(shown), !row.replaced);
+        EXPECT_TRUE(QFile::exists(arrived)) << "the new document is gone";
+        EXPECT_EQ(window.arrivals()->isVisible(), !row.replaced);
+        window.close();
+        QFile::remove(shown);
+        QFile::remove(arrived);
+    }
+}
+
+// With no document shown, or the window closed, a job opens at once; the same document again only
+// brings the window up.
+TEST_F(PrintedDocumentTest, AJobArrivingWithNothingShownOpensAtOnce) {
+    const QString first = WritePdf(QStringLiteral("First.pdf"), 3);
+    QSignalSpy opened(&window, &PdfWindow::documentOpened);
+    window.PrintedArrived(first);
+    ASSERT_TRUE(opened.wait(60000));
+    window.PrintedArrived(first);
+    EXPECT_FALSE(opened.wait(300)) << "read again";
+    window.close();
+    const QString second = WritePdf(QStringLiteral("Second.pdf"), 5);
+    window.PrintedArrived(second);
+    ASSERT_TRUE(opened.wait(60000));
+    EXPECT_EQ(window.pdf().path(), second);
+    EXPECT_TRUE(window.isVisible());
 }
 
 QByteArray Bytes(const QString& path) {

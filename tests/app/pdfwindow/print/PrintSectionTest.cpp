@@ -40,6 +40,7 @@
 #include <optional>
 
 #include "AnswerQuestion.h"
+#include "ArrivalNote.h"
 #include "OpenPdfWindow.h"
 #include "PdfWindow.h"
 #include "PrintSection.h"
@@ -1097,6 +1098,48 @@ TEST_F(WindowPrinting, EveryStateKeepsTheWindowsSizeAndTheControlsPlaces) {
 namespace {
 
 // Ctrl+P prints what comes next: the fronts, then, with the stack put back, the backs.
+// Jobs printed to the program during a print, between the runs and while the backs are sent, ask
+// nothing and change nothing of it: the window notes them, and offers the documents waiting once
+// the print is over.
+TEST_F(WindowPrinting, JobsArrivingDuringAPrintAreOfferedWhenItIsOver) {
+    int offers = 0;
+    window->SetWaitingOffer([&offers] { ++offers; });
+    // A question would stop the print until answered: each one is said, and turned down.
+    QStringList asked;
+    QTimer questions;
+    questions.callOnTimeout([&asked] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            box->reject();
+        }
+    });
+    questions.start(20);
+    const QString shown = OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const auto arrive = [this, &asked](const char* name) {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        EXPECT_TRUE(QFile::copy(window->pdf().path(), path));
+        window->PrintedArrived(path);
+        QTest::qWait(200);
+        EXPECT_EQ(asked, QStringList{}) << name;
+        EXPECT_EQ(window->pdf().path(), folder.filePath(QStringLiteral("doc.pdf"))) << name;
+        EXPECT_TRUE(Child("arrivals")->isVisible()) << name;
+        EXPECT_TRUE(QFile::exists(path)) << name;
+    };
+    arrive("Между прогонами.pdf");
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printBacks")->click();
+    ASSERT_TRUE(window->printing()->busy());
+    arrive("Во время оборотов.pdf");
+    EXPECT_EQ(offers, 0);
+    ASSERT_TRUE(ended.wait(JobWait));
+    ASSERT_TRUE(ended.at(0).at(0).toBool()) << Shown("printStatus").toStdString();
+    EXPECT_EQ(offers, 1);
+    EXPECT_FALSE(Child("arrivals")->isVisible());
+    EXPECT_EQ(window->pdf().path(), shown);
+}
+
 TEST_F(WindowPrinting, CtrlPPrintsTheFrontsThenTheBacks) {
     OpenPdf(8);
     ChoosePrinter("alpha");
