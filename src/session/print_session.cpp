@@ -80,9 +80,10 @@ std::shared_ptr<PrintSession> PrintSession::Begin(Snapshot snapshot, int perSide
                  std::move(printer), std::move(store), sheet);
 }
 
-std::shared_ptr<PrintSession> PrintSession::Resume(const State& saved, Store store) {
+std::shared_ptr<PrintSession> PrintSession::Resume(const State& saved, Store store,
+                                                   const ReadControl& read) {
     return std::shared_ptr<PrintSession>(new PrintSession(
-        Snapshot::Again(saved.document, saved.size, saved.digest), saved, std::move(store)));
+        Snapshot::Again(saved.document, saved.size, saved.digest, read), saved, std::move(store)));
 }
 
 State PrintSession::state() const {
@@ -90,8 +91,8 @@ State PrintSession::state() const {
     return FState;
 }
 
-printing::Job PrintSession::NextRunJob(std::string title) const {
-    FSnapshot.CheckUnchanged();
+printing::Job PrintSession::NextRunJob(std::string title, const ReadControl& read) const {
+    FSnapshot.CheckUnchanged(read);
     const State state = this->state();
     const runfiles::Document document = FSnapshot.Open();
     printing::Job job;
