@@ -139,21 +139,18 @@ printing::JobStatus PrintFlow::RunNext(printing::Connection& connection,
     return status;
 }
 
-void PrintFlow::TakeAsPrinted() {
-    if (state().RunSent()) Keep([&] { FSession->Completed(); });
+void PrintFlow::TakeAsPrinted(Saving saving) {
+    if (state().RunSent()) Keep([&] { FSession->Completed(saving); });
 }
 
-void PrintFlow::SendAgain() {
-    if (state().RunSent()) Keep([&] { FSession->Failed(); });
+void PrintFlow::SendAgain(Saving saving) {
+    if (state().RunSent()) Keep([&] { FSession->Failed(saving); });
 }
 
-void PrintFlow::SetPrinter(std::string printer) {
-    Keep([&] { FSession->SetPrinter(std::move(printer)); });
+void PrintFlow::SetPrinter(std::string printer, Saving saving) {
+    Keep([&] { FSession->SetPrinter(std::move(printer), saving); });
 }
 
-void PrintFlow::Drop() {
-    const State state = this->state();
-    FSession->store().Forget(state.document);
-}
+void PrintFlow::Drop(Saving saving) { FSession->GiveUp(saving); }
 
 }  // namespace session

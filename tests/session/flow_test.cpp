@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The print flow's rules that need no print server: options checked before anything saved is
 // touched, one print of a document at a time, a file out of reach kept apart from a changed one,
-// a print found again under the path it was saved with, a server that never answers, a file whose
-// read hangs.
+// a print found again under the path it was saved with, steps saved later, a server that never
+// answers, a file whose read hangs.
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -157,6 +157,26 @@ TEST_F(Flow, APrintIsFoundByThePathItWasSavedWith) {
     print->Drop();
     print.reset();
     EXPECT_TRUE(FStore.Saved().empty());
+}
+
+// A window takes a step on its own thread and leaves the disk to a worker: the step shows at
+// once, its file changes once saved, and a dropped print stays dropped whatever step follows.
+TEST_F(Flow, StepsSavedLaterShowAtOnceAndReachTheDiskInOrder) {
+    LeaveBacksPending();
+    auto print = session::PrintFlow::Resume(FStore, FPath);
+    print->SetPrinter("other", session::Saving::Later);
+    EXPECT_EQ(print->state().printer, "other");
+    EXPECT_EQ(FStore.Find(FPath)->printer, "office");
+    print->SaveLatest();
+    EXPECT_EQ(FStore.Find(FPath)->printer, "other");
+
+    print->Drop(session::Saving::Later);
+    EXPECT_FALSE(print->state().Pending());
+    EXPECT_TRUE(FStore.Find(FPath)) << "forgotten before the save";
+    print->SetPrinter("third", session::Saving::Later);
+    print->SaveLatest();
+    print->SaveLatest();
+    EXPECT_FALSE(FStore.Find(FPath)) << "a dropped print came back";
 }
 
 // A socket that takes the connection and never answers.

@@ -183,6 +183,11 @@ private:
 // For the tool, which has no Qt to ask.
 std::string DefaultStateFolder();
 
+// When a step's file is written: at once, by the thread that takes the step, or Later, by
+// whichever thread calls SaveLatest, so that a window takes a step on its own thread, where it
+// shows it at once, and leaves the disk's sync to a worker.
+enum class Saving { Now, Later };
+
 // One print in progress: its snapshot and its state, saved into the store at each step. Its
 // methods may be called from several threads (the window reads the state while a worker prints);
 // a step's file is written outside the lock that guards the state, so that reading the state
@@ -220,17 +225,22 @@ public:
     // the same). The next run's job was taken by the server:
     void Sent(int job);
     // The run sent completed: the backs are next, or the print is done and forgotten.
-    void Completed();
+    void Completed(Saving saving = Saving::Now);
     // The run sent or about to be did not print: it is to be sent again. The fronts failing
     // leave nothing to resume, so the session is forgotten; the backs failing keep it.
-    void Failed();
+    void Failed(Saving saving = Saving::Now);
     // Another printer for the runs still to come.
-    void SetPrinter(std::string printer);
+    void SetPrinter(std::string printer, Saving saving = Saving::Now);
+    // The print is given up: over, and forgotten.
+    void GiveUp(Saving saving = Saving::Now);
+    // Writes the latest step taken, unless it is written already; saves in any order leave the
+    // latest step on disk.
+    void SaveLatest();
 
 private:
     PrintSession(Snapshot snapshot, State state, Store store);
     template <typename Change>
-    void Take(Change change);
+    void Take(Change change, Saving saving);
     mutable std::mutex FMutex;  // guards FState and FVersion
     std::mutex FSaving;         // one save at a time, the latest state last
     Snapshot FSnapshot;
@@ -303,12 +313,14 @@ public:
 
     // The user's word on a job that may or may not have printed (JobUnknown): it came out,
     // or it is to be sent again.
-    void TakeAsPrinted();
-    void SendAgain();
+    void TakeAsPrinted(Saving saving = Saving::Now);
+    void SendAgain(Saving saving = Saving::Now);
     // Another printer for the runs still to come.
-    void SetPrinter(std::string printer);
-    // Forgets the print. Throws Error(StateFolder).
-    void Drop();
+    void SetPrinter(std::string printer, Saving saving = Saving::Now);
+    // Forgets the print: over at once, gone from the store once saved. Throws Error(StateFolder).
+    void Drop(Saving saving = Saving::Now);
+    // The steps taken with Saving::Later, written. Throws Error(StateFolder).
+    void SaveLatest() { FSession->SaveLatest(); }
 
 private:
     PrintFlow(std::shared_ptr<PrintSession> session, std::unique_ptr<DocumentLock> lock);

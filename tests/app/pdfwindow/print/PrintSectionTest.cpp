@@ -2,9 +2,11 @@
 // The PDF window's printing against the private print server (queues alpha, zulu, held and
 // password): the printers, both runs with the stack put back between them, a cancelled job sent
 // again, a server that does not answer, a queue that asks for a password, a window closed while a
-// job is followed, and what it remembers.
+// job is followed, a document whose read hangs, and what it remembers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -349,6 +351,41 @@ TEST_F(WindowPrinting, AWindowClosedWhileTheSheetsAreMadeSendsNothing) {
     Child<QPushButton>("printFronts")->click();
     EXPECT_LT(MillisecondsToClose(window), ClosingBound);
     ASSERT_TRUE(WorkersEnded());  // had it gone on, the thread would have sent the job first
+    EXPECT_EQ(JobsEver("alpha"), before);
+}
+
+// The document's read hangs as the backs are checked (a FIFO nobody writes to, as on a dead
+// medium): the cancel ends the run at once with nothing sent and the backs still waiting, and a
+// window closed while the read hangs goes at once.
+TEST_F(WindowPrinting, ACancelOrACloseWhileTheFileHangsSendsNothingAndWaitsForNothing) {
+    const QString path = OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const int before = JobsEver("alpha");
+    const QByteArray fifo = path.toLocal8Bit();
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printBacks")->click();
+    QTest::qWait(500);  // on its way to the file, or waiting on it: either way nothing goes
+    auto* cancel = Child<QPushButton>("cancelJob");
+    ASSERT_TRUE(cancel->isVisible());
+    ASSERT_TRUE(cancel->isEnabled()) << "no cancel before the job has a number";
+    cancel->click();
+    EXPECT_FALSE(window->printing()->busy());
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("не отправлены")))
+        << Shown("printStatus").toStdString();
+    EXPECT_TRUE(window->printing()->backsPending());
+    EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+
+    Child<QPushButton>("printBacks")->click();
+    QTest::qWait(500);
+    EXPECT_LT(MillisecondsToClose(window), ClosingBound);
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);  // lets the reads go
+    if (writer >= 0) ::close(writer);
+    ASSERT_TRUE(WorkersEnded());
     EXPECT_EQ(JobsEver("alpha"), before);
 }
 
