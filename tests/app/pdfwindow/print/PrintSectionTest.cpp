@@ -2,7 +2,8 @@
 // The PDF window's printing against the private print server (queues alpha, zulu, held and
 // password): the printers, both runs with the stack put back between them, a cancelled job sent
 // again, a server that does not answer, a queue that asks for a password, a window closed while a
-// job is followed, a document whose read hangs, and what it remembers.
+// job is followed, a document whose read hangs, a job the server forgot, and what it
+// remembers.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -839,6 +840,62 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
     EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
     EXPECT_TRUE(NoPrintSaved());
     EXPECT_FALSE(window->OfferPendingPrint());  // nothing left to offer
+}
+
+// The kept print's backs said sent as a job the server has no record of, as when its history
+// was purged.
+void ForgetTheBacksJob() {
+    const QDir state(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    const QStringList saved = state.entryList({QStringLiteral("*.session")});
+    ASSERT_EQ(saved.size(), 1);
+    QFile file(state.filePath(saved.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace(QRegularExpression(QStringLiteral("(?m)^step=.*$")), QStringLiteral("step=backs-sent"));
+    text.replace(QRegularExpression(QStringLiteral("(?m)^job=.*$")), QStringLiteral("job=99999"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+// A job the server forgot is neither failed nor sent again by itself: the window offers both
+// answers, and the print goes on as the user says.
+TEST_F(WindowPrinting, AJobTheServerForgotIsTakenAsPrintedOrSentAgainAsTheUserSays) {
+    struct Case {
+        const char* name;
+        const char* answer;  // the button
+        int jobsSent;
+    };
+    const Case cases[] = {{"it came out", "takeAsPrinted", 0}, {"not out", "sendAgain", 1}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPdf(8);
+        ChoosePrinter("alpha");
+        ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+        AnswerNextQuestion("Выйти");
+        ASSERT_TRUE(window->MayQuit());
+        window.reset();
+        ForgetTheBacksJob();
+        const int before = JobsEver("alpha");
+
+        OpenWindow();
+        AnswerNextQuestion("Продолжить печать");
+        QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+        ASSERT_TRUE(window->OfferPendingPrint());
+        ASSERT_TRUE(ended.wait(JobWait));
+        EXPECT_FALSE(ended.at(0).at(0).toBool());
+        EXPECT_TRUE(Child("sendAgain")->isVisible());
+        ASSERT_TRUE(Child("takeAsPrinted")->isVisible()) << Shown("printStatus").toStdString();
+        if (row.jobsSent)
+            EXPECT_TRUE(RunAndWait(row.answer)) << Shown("printStatus").toStdString();
+        else
+            Child<QPushButton>(row.answer)->click();
+        ASSERT_TRUE(WorkersEnded());
+        EXPECT_FALSE(window->printing()->backsPending());
+        EXPECT_FALSE(Child("takeAsPrinted")->isVisible());
+        EXPECT_TRUE(NoPrintSaved());
+        EXPECT_EQ(JobsEver("alpha"), before + row.jobsSent);
+    }
 }
 
 // Esc and Ctrl+W with the backs pending ask as quitting does: staying keeps the window open, and
