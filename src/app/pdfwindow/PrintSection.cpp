@@ -505,7 +505,11 @@ void PrintSection::start(const RunRequest& given) {
 
 void PrintSection::cancelJob() {
     if (!m_busy || m_cancelling) return;
-    if (m_job == 0) {
+    // A run sent before (followed again after a restart) has its job before the server says more.
+    const int job = m_job != 0 || !m_running.flow || !m_running.flow->state().RunSent()
+                        ? m_job
+                        : m_running.flow->state().job;
+    if (job == 0) {
         // Nothing has reached the server: the worker is left to end by itself (a job that
         // reaches it meanwhile is cancelled there), and the run ends now.
         m_follower.requestStop();
@@ -516,7 +520,6 @@ void PrintSection::cancelJob() {
         return;
     }
     m_cancelling = true;
-    const int job = m_job;
     m_status->setText(
         QString::fromUtf8("%1, задание %2: отменяется…").arg(RunLabel(m_running)).arg(job));
     refresh();
