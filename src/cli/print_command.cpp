@@ -120,8 +120,9 @@ void Printer::PrintNext(session::PrintFlow& print) const {
                              "kept: to follow it: " +
                              BacksOnlyCommand(FArgs));
         if (IsStop(error))
-            throw PrintError(Outcome(name, run, state.printer, "stopped (Ctrl+C) before it was sent") +
-                             (print.state().Pending() ? KeptToCarryOn(FArgs) : ""));
+            throw PrintError(
+                Outcome(name, run, state.printer, "stopped (Ctrl+C) before it was sent") +
+                (print.state().Pending() ? KeptToCarryOn(FArgs) : ""));
         throw PrintError(Outcome(name, run, state.printer, Why(error)));
     } catch (const session::Error& error) {
         if (error.failure() == session::Failure::JobUnknown) throw;

@@ -247,8 +247,8 @@ std::string HowItEnded(const std::function<void()>& read) {
     } catch (const printing::Error& error) {
         return error.failure() == printing::Failure::WaitStopped ? "stopped" : error.what();
     } catch (const session::Error& error) {
-        const bool outOfReach = error.failure() == session::Failure::Unreachable &&
-                                error.systemError() == ETIMEDOUT;
+        const bool outOfReach =
+            error.failure() == session::Failure::Unreachable && error.systemError() == ETIMEDOUT;
         return outOfReach ? "out of reach" : error.what();
     } catch (const std::exception& error) {
         return error.what();
@@ -293,7 +293,9 @@ TEST_F(Flow, AReadThatHangsEndsWhenStoppedOrAtItsDeadlineAndThePrintIsKept) {
         EXPECT_EQ(HowItEnded([&] {
                       switch (row.read) {
                           case Read::First: session::Snapshot::Take(FPath, read); break;
-                          case Read::OnResume: session::PrintFlow::Resume(FStore, FPath, read); break;
+                          case Read::OnResume:
+                              session::PrintFlow::Resume(FStore, FPath, read);
+                              break;
                           case Read::BeforeSending: {
                               printing::Connection connection =
                                   printing::Connection::Open(FTemp / "cups.sock", 300ms);

@@ -14,8 +14,9 @@ QString NotSentText(runfiles::Run run, int sheet) {
 QString TakeAsPrintedLabel() { return QString::fromUtf8("Листы в&ышли"); }
 
 QString TakeAsPrintedHint() {
-    return QString::fromUtf8("Задание, которого сервер печати больше не знает, напечаталось: "
-                             "печать идёт дальше, не отправляя его снова");
+    return QString::fromUtf8(
+        "Задание, которого сервер печати больше не знает, напечаталось: "
+        "печать идёт дальше, не отправляя его снова");
 }
 
 QString TakenAsPrintedText(runfiles::Run run, int sheet) {
@@ -25,8 +26,9 @@ QString TakenAsPrintedText(runfiles::Run run, int sheet) {
 }
 
 QString NotAnsweringText(const QString& path, long long seconds) {
-    return QString::fromUtf8("Файл «%1» не читается: за %2 с из него не пришло ни байта. Диск "
-                             "или носитель, на котором он лежит, не отвечает.")
+    return QString::fromUtf8(
+               "Файл «%1» не читается: за %2 с из него не пришло ни байта. Диск "
+               "или носитель, на котором он лежит, не отвечает.")
         .arg(QFileInfo(path).fileName())
         .arg(seconds);
 }

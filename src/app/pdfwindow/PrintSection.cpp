@@ -475,7 +475,7 @@ void PrintSection::start(const RunRequest& given) {
     m_running = request;
     m_failed.reset();
     m_busy = true;
-    m_stoppedHere = false;
+    m_unsent = false;
     m_job = 0;
     m_cancelledJob = 0;
     m_cancelling = false;
@@ -513,7 +513,7 @@ void PrintSection::cancelJob() {
         // Nothing has reached the server: the worker is left to end by itself (a job that
         // reaches it meanwhile is cancelled there), and the run ends now.
         m_follower.requestStop();
-        m_stoppedHere = true;
+        m_unsent = true;
         PrintOutcome outcome;
         outcome.printError = printing::Error(printing::Failure::WaitStopped, "nothing was sent");
         ended(outcome);
@@ -594,7 +594,7 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
         const QString attempt =
             m_attempt > 1 ? QString::fromUtf8(" (попытка %1)").arg(m_attempt) : QString();
-        m_status->setText(m_stoppedHere ? NotSentText(m_running.run, m_running.sheet)
+        m_status->setText(m_unsent ? NotSentText(m_running.run, m_running.sheet)
                           : cancelledByUs
                               ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
                                     .arg(label)

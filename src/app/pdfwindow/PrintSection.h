@@ -115,7 +115,7 @@ private:
     bool m_cancelling = false;  // a cancel is on its way to the server
     int m_attempt = 0;          // how often the same run was sent in a row
     bool m_jobUnknown = false;  // the run failed as a job the server no longer knows
-    bool m_stoppedHere = false;  // cancelled before its job reached the server
+    bool m_unsent = false;      // cancelled before its job reached the server
     session::Store m_store;
     // The booklet print whose fronts were sent, until its backs are done or dropped; it owns the
     // steps, this section shows them.
