@@ -267,6 +267,17 @@ rm "$work/doc/report.pdf"
 mv "$work/report.pdf" "$work/doc/report.pdf"
 run_tool --print plain --backs-only "$work/doc/report.pdf"
 expect "hanging read, file back: the backs printed" "$(page_numbers "$printed/plain.pdf")" '4 5|2 7'
+# Ctrl+C while a job is followed: it may still print, and is kept to be followed.
+lpadmin -p held -o job-hold-until-default=indefinite
+start_tool --print held "$work/doc/report.pdf"
+if wait_for 60 sent; then kill -INT "$tool_pid"; else not_ok "followed, Ctrl+C: no job within 60 s"; fi
+finish_tool
+job=$(job_of_line)
+expect_one_line_failure "followed, Ctrl+C" ".*report\.pdf: job $job \(the front run on held\) is followed no more \(Ctrl\+C\) and may still print; the print is kept: to follow it: booklet-runs --print held --backs-only .*report\.pdf\$"
+expect "followed, Ctrl+C: kept as sent" "$(grep -h '^step=' "$XDG_DATA_HOME"/*/*/*.session)" step=fronts-sent
+lpadmin -p held -o job-hold-until-default=no-hold
+cancel "$job"
+rm -f "$XDG_DATA_HOME"/*/*/*.session
 
 # The state folder cannot be written: the job the server took is said as sent, never as not
 # printed.
