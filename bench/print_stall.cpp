@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The longest stall of the PDF window's event loop while it opens a large PDF, prints its fronts
-// in signatures with a creep on a queue that holds the job, follows the job while the print server stops answering, and is
-// closed in the middle of it. A timer ticks every millisecond; a stall is the longest time between
-// two ticks; it is also given less the time the thread waited in the kernel's run queue, as on a
-// loaded machine that alone passes the goal. Run by bench/print_stall.sh under the private print
+// in signatures with a creep on a queue that holds the job, lets the job go, sends the backs to
+// another printer and then drops them (each step saved to disk), prints one sheet again and
+// follows it while the print server stops answering, and is closed in the middle of it. A timer
+// ticks every millisecond; a stall is the longest time between two ticks; it is also given less
+// the time the thread waited in the kernel's run queue, as on a loaded machine that alone passes
+// the goal. Run by bench/print_stall.sh under the private print
 // server.
-// Usage: print_stall PAGES QUEUE SERVER-PID
+// Usage: print_stall PAGES QUEUE OTHER-QUEUE SERVER-PID
 #include <signal.h>
 
 #include <QApplication>
@@ -14,7 +16,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -110,13 +114,14 @@ QString Status(const PdfWindow& window) {
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: print_stall PAGES QUEUE SERVER-PID\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: print_stall PAGES QUEUE OTHER-QUEUE SERVER-PID\n");
         return 2;
     }
     const int pages = std::atoi(argv[1]);
     const QString queue = QString::fromLocal8Bit(argv[2]);
-    const pid_t server = std::atoi(argv[3]);
+    const QString other = QString::fromLocal8Bit(argv[3]);
+    const pid_t server = std::atoi(argv[4]);
     QCoreApplication::setOrganizationName(QStringLiteral("booklet-bench"));
 
     QTemporaryDir folder;
@@ -130,6 +135,15 @@ int main(int argc, char** argv) {
         file.write(bytes.data(), qint64(bytes.size()));
         std::printf("input: %d pages, %zu bytes\n", pages, bytes.size());
     }
+
+    // Lets the held fronts go, as someone at the server would, from a process started while this
+    // one is small: forking it later, with the document in memory, would be the benchmark's own
+    // stall.
+    QProcess releaser;
+    releaser.start(QStringLiteral("sh"),
+                   {QStringLiteral("-c"),
+                    QStringLiteral("read job && exec lp -i \"$job\" -H resume >/dev/null")});
+    if (!releaser.waitForStarted()) return 1;
 
     auto window = std::make_unique<PdfWindow>();
     bool listed = false;
@@ -165,6 +179,36 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the job was not held: %s\n", qPrintable(Status(*window)));
         return 1;
     }
+
+    // The fronts let go: the print waits for its backs, saved.
+    phase.restart();
+    const QString job =
+        QRegularExpression(QString::fromUtf8("задание (\\d+)")).match(Status(*window)).captured(1);
+    releaser.write((job + QLatin1Char('\n')).toUtf8());
+    if (!RunUntil([&] { return window->printing()->backsPending() && !window->printing()->busy(); },
+                  120))
+        return 1;
+    Report("fronts let go and completed", phase.elapsed(), watch.takeWorst());
+    // Another printer for the backs, then the backs dropped: each a step saved and synced.
+    phase.restart();
+    printers->setCurrentIndex(printers->findData(other));
+    emit printers->activated(printers->currentIndex());
+    RunUntil([] { return false; }, 1);
+    Report("another printer for the backs", phase.elapsed(), watch.takeWorst());
+    phase.restart();
+    window->printing()->dropBacks();
+    RunUntil([] { return false; }, 1);
+    Report("the backs dropped", phase.elapsed(), watch.takeWorst());
+    if (window->printing()->backsPending()) return 1;
+    printers->setCurrentIndex(printers->findData(queue));
+    emit printers->activated(printers->currentIndex());
+
+    // One sheet again, held, to be followed.
+    phase.restart();
+    window->findChild<QPushButton*>(QStringLiteral("reprint"))->click();
+    if (!RunUntil([&] { return Status(*window).contains(QString::fromUtf8("задержано")); }, 600))
+        return 1;
+    Report("one sheet sent and held", phase.elapsed(), watch.takeWorst());
 
     kill(server, SIGSTOP);  // the server stops answering; the window keeps following the job
     phase.restart();

@@ -3,6 +3,9 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
+
+#include "session.h"
 
 namespace cli {
 namespace {
@@ -222,9 +225,12 @@ with arrows instead of a file, to find the --reverse-backs and --turn-backs a pr
                     fronts
 The print is kept in $XDG_DATA_HOME (else ~/.local/share), where the program's window finds it
 too, after each step: backs left unprinted by a failure, a closed input or Ctrl+C are printed
-with --backs-only. A job left stopped is cancelled; "job N cancelled" is said only once the
-server has cancelled it. A queue that asks for a password asks on the terminal; without one the
-print fails.
+with --backs-only. A read of FILE.pdf that gets nothing for )" +
+           std::to_string(session::ReadStallLimit.count()) +
+           R"( s (a disk or medium that
+hangs) ends the print and keeps it, as Ctrl+C does while the file is read or a job is followed.
+A job left stopped is cancelled; "job N cancelled" is said only once the server has cancelled
+it. A queue that asks for a password asks on the terminal; without one the print fails.
 
   --help            show this help
   --version         show the version

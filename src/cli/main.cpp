@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "interrupt.h"
 #include "print_command.h"
 #include "session.h"
 #include "terminal_password.h"
@@ -31,6 +32,7 @@ int Run(const cli::Arguments& args) {
                 return Fail("the run files were written, but standard output cannot be written");
             break;
         case cli::Action::Print:
+            cli::WatchInterrupts();
             cli::PrintRuns(args, std::cin, std::cout, cli::MakeTerminalPassword(),
                            session::DefaultStateFolder());
             break;

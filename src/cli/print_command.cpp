@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "interrupt.h"
 #include "runfiles.h"
 #include "session.h"
 #include "stack_text.h"
@@ -13,6 +14,12 @@ namespace {
 constexpr auto ServerTimeout = std::chrono::seconds(10);
 // A job may wait behind others for hours; the person at the printer decides when to give up.
 constexpr auto JobLimit = std::chrono::hours(24);
+
+constexpr const char* ReadStopped = "reading the file was stopped (Ctrl+C)";
+
+bool IsStop(const printing::Error& error) {
+    return error.failure() == printing::Failure::WaitStopped;
+}
 
 const char* RunName(runfiles::Run run) {
     switch (run) {
@@ -85,22 +92,37 @@ std::string BacksOnlyCommand(const Arguments& args) {
     return "booklet-runs --print " + args.queue + " --backs-only " + args.input;
 }
 
+std::string KeptToCarryOn(const Arguments& args) {
+    return "; the print is kept: to carry it on: " + BacksOnlyCommand(args);
+}
+
 void Printer::PrintNext(session::PrintFlow& print) const {
     const std::string& name = FArgs.input;
     const session::State state = print.state();
     const runfiles::Run run = state.NextRun();
     int sent = state.job;
     try {
+        const StoppableWait wait;
         printing::Connection connection = Connect();
         print.RunNext(connection, {Title(name, run),
                                    JobLimit,
-                                   {},
+                                   InterruptToken(),
                                    [&](int job) {
                                        sent = job;
                                        Announce(run, state.printer, job);
                                    },
                                    {}});
     } catch (const printing::Error& error) {
+        if (IsStop(error) && sent != 0)
+            throw PrintError(name + ": job " + std::to_string(sent) + " (the " + RunName(run) +
+                             " on " + state.printer +
+                             ") is followed no more (Ctrl+C) and may still print; the print is "
+                             "kept: to follow it: " +
+                             BacksOnlyCommand(FArgs));
+        if (IsStop(error))
+            throw PrintError(
+                Outcome(name, run, state.printer, "stopped (Ctrl+C) before it was sent") +
+                (print.state().Pending() ? KeptToCarryOn(FArgs) : ""));
         throw PrintError(Outcome(name, run, state.printer, Why(error)));
     } catch (const session::Error& error) {
         if (error.failure() == session::Failure::JobUnknown) throw;
@@ -216,13 +238,20 @@ void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out,
     std::shared_ptr<session::PrintFlow> print;
     if (args.runs == Runs::BacksOnly) {
         try {
-            print = session::PrintFlow::Resume(store, name);
+            const StoppableWait wait;
+            print = session::PrintFlow::Resume(store, name, {InterruptToken()});
         } catch (const session::Error& error) {
             if (error.failure() == session::Failure::NoSession)
                 throw PrintError(name +
                                  ": no backs are waiting to be printed for this file (print "
                                  "its fronts with --fronts-only first)");
-            throw PrintError(name + ": the backs were not printed: " + error.reason());
+            throw PrintError(
+                name + ": the backs were not printed: " + error.reason() +
+                (error.failure() == session::Failure::Unreachable ? KeptToCarryOn(args) : ""));
+        } catch (const printing::Error& error) {
+            if (!IsStop(error)) throw;
+            throw PrintError(name + ": the backs were not printed: " + ReadStopped +
+                             KeptToCarryOn(args));
         }
         const session::State saved = print->state();
         if (saved.printer != args.queue) {
@@ -236,7 +265,17 @@ void PrintRuns(const Arguments& args, std::istream& in, std::ostream& out,
         printer.Carry(*print, in, false);
         return;
     }
-    session::Snapshot snapshot = session::Snapshot::Take(name);
+    session::Snapshot snapshot = [&] {
+        try {
+            const StoppableWait wait;
+            return session::Snapshot::Take(name, {InterruptToken()});
+        } catch (const session::Error& error) {
+            throw PrintError(name + ": nothing was printed: " + error.reason());
+        } catch (const printing::Error& error) {
+            if (!IsStop(error)) throw;
+            throw PrintError(name + ": nothing was printed: " + ReadStopped);
+        }
+    }();
     try {
         print = session::PrintFlow::Begin(std::move(snapshot), args.options, args.duplex,
                                           args.queue, store, args.sheet);

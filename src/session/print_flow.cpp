@@ -52,14 +52,16 @@ std::shared_ptr<PrintFlow> PrintFlow::Begin(Snapshot snapshot, const runfiles::O
     return flow;
 }
 
-std::shared_ptr<PrintFlow> PrintFlow::Resume(const Store& store, const std::string& path) {
+std::shared_ptr<PrintFlow> PrintFlow::Resume(const Store& store, const std::string& path,
+                                             const ReadControl& read) {
     std::optional<State> saved = store.Find(path);
     if (!saved || !saved->Pending())
         throw Error(Failure::NoSession, path, "no print of this file is waiting to be carried on");
-    return Resume(*saved, store);
+    return Resume(*saved, store, read);
 }
 
-std::shared_ptr<PrintFlow> PrintFlow::Resume(const State& saved, Store store) {
+std::shared_ptr<PrintFlow> PrintFlow::Resume(const State& saved, Store store,
+                                             const ReadControl& read) {
     std::unique_ptr<DocumentLock> lock = DocumentLock::Take(store, saved.document);
     // Read again under the lock: another program may have carried the print on meanwhile.
     std::optional<State> now = store.Find(saved.document);
@@ -68,7 +70,7 @@ std::shared_ptr<PrintFlow> PrintFlow::Resume(const State& saved, Store store) {
                     "no print of this file is waiting to be carried on");
     try {
         return std::shared_ptr<PrintFlow>(
-            new PrintFlow(PrintSession::Resume(*now, store), std::move(lock)));
+            new PrintFlow(PrintSession::Resume(*now, store, read), std::move(lock)));
     } catch (const Error& error) {
         // Backs of other bytes would waste the stack: the print is over. A file out of reach
         // may come back: its print waits for it.
@@ -77,9 +79,9 @@ std::shared_ptr<PrintFlow> PrintFlow::Resume(const State& saved, Store store) {
     }
 }
 
-printing::Job PrintFlow::NextRunJob(const std::string& title) {
+printing::Job PrintFlow::NextRunJob(const std::string& title, const ReadControl& read) {
     try {
-        return FSession->NextRunJob(title);
+        return FSession->NextRunJob(title, read);
     } catch (const Error& error) {
         // Backs of other bytes would waste the stack: the print is over.
         if (error.failure() == Failure::Changed) Keep([&] { Drop(); });
@@ -114,7 +116,7 @@ printing::JobStatus PrintFlow::RunNext(printing::Connection& connection,
         // The file is checked before the sheets are made, and nothing goes out once the caller
         // stopped: a window that closed sends nothing, nor spends a while on sheets first.
         ThrowIfStopped(control.stop);
-        const printing::Job sheets = NextRunJob(control.title);
+        const printing::Job sheets = NextRunJob(control.title, {control.stop, control.readStall});
         ThrowIfStopped(control.stop);
         job = connection.Submit(state.printer, sheets);
         // Sent means sent: the step is taken before anything else can fail.
@@ -137,21 +139,18 @@ printing::JobStatus PrintFlow::RunNext(printing::Connection& connection,
     return status;
 }
 
-void PrintFlow::TakeAsPrinted() {
-    if (state().RunSent()) Keep([&] { FSession->Completed(); });
+void PrintFlow::TakeAsPrinted(Saving saving) {
+    if (state().RunSent()) Keep([&] { FSession->Completed(saving); });
 }
 
-void PrintFlow::SendAgain() {
-    if (state().RunSent()) Keep([&] { FSession->Failed(); });
+void PrintFlow::SendAgain(Saving saving) {
+    if (state().RunSent()) Keep([&] { FSession->Failed(saving); });
 }
 
-void PrintFlow::SetPrinter(std::string printer) {
-    Keep([&] { FSession->SetPrinter(std::move(printer)); });
+void PrintFlow::SetPrinter(std::string printer, Saving saving) {
+    Keep([&] { FSession->SetPrinter(std::move(printer), saving); });
 }
 
-void PrintFlow::Drop() {
-    const State state = this->state();
-    FSession->store().Forget(state.document);
-}
+void PrintFlow::Drop(Saving saving) { FSession->GiveUp(saving); }
 
 }  // namespace session

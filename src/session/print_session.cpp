@@ -80,9 +80,10 @@ std::shared_ptr<PrintSession> PrintSession::Begin(Snapshot snapshot, int perSide
                  std::move(printer), std::move(store), sheet);
 }
 
-std::shared_ptr<PrintSession> PrintSession::Resume(const State& saved, Store store) {
+std::shared_ptr<PrintSession> PrintSession::Resume(const State& saved, Store store,
+                                                   const ReadControl& read) {
     return std::shared_ptr<PrintSession>(new PrintSession(
-        Snapshot::Again(saved.document, saved.size, saved.digest), saved, std::move(store)));
+        Snapshot::Again(saved.document, saved.size, saved.digest, read), saved, std::move(store)));
 }
 
 State PrintSession::state() const {
@@ -90,8 +91,8 @@ State PrintSession::state() const {
     return FState;
 }
 
-printing::Job PrintSession::NextRunJob(std::string title) const {
-    FSnapshot.CheckUnchanged();
+printing::Job PrintSession::NextRunJob(std::string title, const ReadControl& read) const {
+    FSnapshot.CheckUnchanged(read);
     const State state = this->state();
     const runfiles::Document document = FSnapshot.Open();
     printing::Job job;
@@ -106,21 +107,28 @@ printing::Job PrintSession::NextRunJob(std::string title) const {
 }
 
 // The step is taken under the lock; its file is written after, so that the state is never
-// waited for while the disk syncs. Saves are ordered: an older state never overwrites a newer.
+// waited for while the disk syncs.
 template <typename Change>
-void PrintSession::Take(Change change) {
-    State state;
-    std::uint64_t version = 0;
+void PrintSession::Take(Change change, Saving saving) {
     {
         std::lock_guard lock(FMutex);
         if (!change(FState)) return;
         FState.updated = Now();
-        state = FState;
-        version = ++FVersion;
+        ++FVersion;
     }
+    if (saving == Saving::Now) SaveLatest();
+}
+
+// Saves are ordered: an older state never overwrites a newer.
+void PrintSession::SaveLatest() {
     std::lock_guard saving(FSaving);
-    if (version <= FSavedVersion) return;
-    FSavedVersion = version;
+    State state;
+    {
+        std::lock_guard lock(FMutex);
+        if (FVersion <= FSavedVersion) return;
+        FSavedVersion = FVersion;
+        state = FState;
+    }
     if (state.step == Step::Done || state.step == Step::Fronts)
         FStore.Forget(state.document);
     else
@@ -128,34 +136,52 @@ void PrintSession::Take(Change change) {
 }
 
 void PrintSession::Sent(int job) {
-    Take([&](State& state) {
-        state.step = state.FirstRun() ? Step::FrontsSent : Step::BacksSent;
-        state.job = job;
-        return true;
-    });
+    Take(
+        [&](State& state) {
+            state.step = state.FirstRun() ? Step::FrontsSent : Step::BacksSent;
+            state.job = job;
+            return true;
+        },
+        Saving::Now);
 }
 
-void PrintSession::Completed() {
-    Take([](State& state) {
-        state.step = state.FirstRun() && !state.duplex ? Step::Backs : Step::Done;
-        state.job = 0;
-        return true;
-    });
+void PrintSession::Completed(Saving saving) {
+    Take(
+        [](State& state) {
+            state.step = state.FirstRun() && !state.duplex ? Step::Backs : Step::Done;
+            state.job = 0;
+            return true;
+        },
+        saving);
 }
 
-void PrintSession::Failed() {
-    Take([](State& state) {
-        state.step = state.FirstRun() ? Step::Fronts : Step::Backs;
-        state.job = 0;
-        return true;
-    });
+void PrintSession::Failed(Saving saving) {
+    Take(
+        [](State& state) {
+            state.step = state.FirstRun() ? Step::Fronts : Step::Backs;
+            state.job = 0;
+            return true;
+        },
+        saving);
 }
 
-void PrintSession::SetPrinter(std::string printer) {
-    Take([&](State& state) {
-        state.printer = std::move(printer);
-        return state.step != Step::Fronts && state.step != Step::Done;
-    });
+void PrintSession::SetPrinter(std::string printer, Saving saving) {
+    Take(
+        [&](State& state) {
+            state.printer = std::move(printer);
+            return state.step != Step::Fronts && state.step != Step::Done;
+        },
+        saving);
+}
+
+void PrintSession::GiveUp(Saving saving) {
+    Take(
+        [](State& state) {
+            state.step = Step::Done;
+            state.job = 0;
+            return true;
+        },
+        saving);
 }
 
 }  // namespace session

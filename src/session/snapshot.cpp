@@ -2,68 +2,43 @@
 #include <qpdf/QPDFCryptoProvider.hh>
 #include <qpdf/QUtil.hh>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 
+#include "document_read.h"
 #include "session.h"
 #include "snapshot_digest.h"
 
 namespace session {
 namespace {
 
+std::string Seconds(std::chrono::milliseconds time) {
+    return std::to_string((time.count() + 999) / 1000) + " s";
+}
+
+// A file that gave no byte within the deadline: its medium hangs, or what it is never ends.
+Error NotAnswering(const std::string& path, const ReadControl& read, const char* now) {
+    return Error(Failure::Unreachable, path,
+                 std::string("cannot be read") + now + ": it gave nothing for " +
+                     Seconds(read.stall) + "; the disk or medium it is on does not answer",
+                 ETIMEDOUT);
+}
+
 // Says what is wrong with a file that cannot be read as a PDF, in runfiles' words.
-[[noreturn]] void ThrowWhyUnreadable(const std::string& path, int error) {
+[[noreturn]] void ThrowWhyUnreadable(const std::string& path, int error, const ReadControl& read) {
+    // Asked again, a file that hangs would hang the asker.
+    if (error == ETIMEDOUT) throw NotAnswering(path, read, "");
     runfiles::Document::Open(path);
     throw runfiles::Error(runfiles::Failure::Unreadable, path,
                           std::string("cannot be read: ") + std::strerror(error));
 }
 
-// The whole file, read through one descriptor: what the fronts are made of is what was read.
-// Nothing and `error` set when it cannot be read.
-std::optional<std::string> ReadBytes(const std::string& path, int& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return std::nullopt;
-    }
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } closer{fd};
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = EISDIR;
-        return std::nullopt;
-    }
-    std::string bytes;
-    bytes.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t got = 0;
-    for (;;) {
-        if (got == bytes.size()) bytes.resize(got + 65536);  // the file grew meanwhile
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = errno;
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-    return bytes;
-}
-
-std::string ReadAll(const std::string& path) {
-    int error = 0;
-    std::optional<std::string> bytes = ReadBytes(path, error);
-    if (!bytes) ThrowWhyUnreadable(path, error);
-    return std::move(*bytes);
+std::string ReadAll(const std::string& path, const ReadControl& read) {
+    DocumentBytes got = ReadDocumentBytes(path, read);
+    if (!got.bytes) ThrowWhyUnreadable(path, got.error, read);
+    return std::move(*got.bytes);
 }
 
 // Why a file is out of reach, in the words a person reads.
@@ -85,12 +60,13 @@ std::string CauseOf(int error) {
 
 // The bytes at `path` for a file that was read before: Error(Unreachable) when they cannot be
 // read now; the print waits for the file to come back.
-std::string ReadAgain(const std::string& path) {
-    int error = 0;
-    std::optional<std::string> bytes = ReadBytes(path, error);
-    if (!bytes)
-        throw Error(Failure::Unreachable, path, "cannot be read now: " + CauseOf(error), error);
-    return std::move(*bytes);
+std::string ReadAgain(const std::string& path, const ReadControl& read) {
+    DocumentBytes got = ReadDocumentBytes(path, read);
+    if (got.error == ETIMEDOUT) throw NotAnswering(path, read, " now");
+    if (!got.bytes)
+        throw Error(Failure::Unreachable, path, "cannot be read now: " + CauseOf(got.error),
+                    got.error);
+    return std::move(*got.bytes);
 }
 
 }  // namespace
@@ -116,10 +92,10 @@ Error ChangedError(const std::string& path, const std::string& cause) {
                      (cause.empty() ? std::string() : " (" + cause + ")"));
 }
 
-Snapshot Snapshot::Take(const std::string& path) {
+Snapshot Snapshot::Take(const std::string& path, const ReadControl& read) {
     Snapshot snapshot;
     snapshot.FPath = AbsolutePath(path);
-    snapshot.FBytes = std::make_shared<const std::string>(ReadAll(path));
+    snapshot.FBytes = std::make_shared<const std::string>(ReadAll(path, read));
     snapshot.FDigest = session::Digest(*snapshot.FBytes);
     // Errors name the file as the caller did.
     snapshot.FPageCount = runfiles::Document::FromBytes(path, snapshot.FBytes).PageCount();
@@ -128,18 +104,19 @@ Snapshot Snapshot::Take(const std::string& path) {
 
 runfiles::Document Snapshot::Open() const { return runfiles::Document::FromBytes(FPath, FBytes); }
 
-Snapshot Snapshot::Again(const std::string& path, std::uint64_t size, const std::string& digest) {
+Snapshot Snapshot::Again(const std::string& path, std::uint64_t size, const std::string& digest,
+                         const ReadControl& read) {
     Snapshot snapshot;
     snapshot.FPath = path;
-    snapshot.FBytes = std::make_shared<const std::string>(ReadAgain(path));
+    snapshot.FBytes = std::make_shared<const std::string>(ReadAgain(path, read));
     snapshot.FDigest = session::Digest(*snapshot.FBytes);
     if (snapshot.Size() != size || snapshot.FDigest != digest) throw ChangedError(path);
     snapshot.FPageCount = snapshot.Open().PageCount();
     return snapshot;
 }
 
-void Snapshot::CheckUnchanged() const {
-    const std::string now = ReadAgain(FPath);
+void Snapshot::CheckUnchanged(const ReadControl& read) const {
+    const std::string now = ReadAgain(FPath, read);
     if (now.size() != FBytes->size() || session::Digest(now) != FDigest) throw ChangedError(FPath);
 }
 

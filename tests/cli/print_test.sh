@@ -4,7 +4,7 @@
 # queues plain, held, disabled, nocancel and password): both runs printed in order with the prompt
 # in between, read back from what reached the "printer"; a queue that does not exist; a cancelled
 # front or back job; input closed before Enter; the test booklet; --fronts-only then --backs-only,
-# also with the file replaced in between; a stopped job cancelled, or not when the server refuses;
+# also with the file replaced in between or its read hanging till Ctrl+C; a stopped job cancelled, or not when the server refuses;
 # a queue that asks for a password, with and without a terminal; the stack options, kept from the
 # fronts to the backs, and a two-sided job naming its edge.
 # Usage: with_private_cups.sh plain held disabled nocancel password -- print_test.sh BOOKLET-RUNS
@@ -43,7 +43,7 @@ start_tool() {
   rm -f "$work/input" "$printed"/*.pdf
   mkfifo "$work/input"
   exec 3<>"$work/input"
-  "$tool" "$@" <"$work/input" 3>&- >"$work/tool.out" 2>"$work/tool.err" &
+  env --default-signal=INT "$tool" "$@" <"$work/input" 3>&- >"$work/tool.out" 2>"$work/tool.err" &
   tool_pid=$!
 }
 tool_gone() { ! kill -0 "$tool_pid" 2>/dev/null; }
@@ -247,6 +247,37 @@ status=$?
 set -e
 expect "forgotten job, sent again: exit status" "$status" 0
 expect "forgotten job, sent again: the backs" "$(page_numbers "$printed/plain.pdf")" '4 5|2 7'
+
+# A file whose read hangs, as on a dead medium (a FIFO nobody writes to): Ctrl+C ends the tool at
+# once, saying so, and the print waits for the file; a fresh print of it sends nothing.
+run_tool --print plain --fronts-only "$work/doc/report.pdf"
+mv "$work/doc/report.pdf" "$work/report.pdf"
+mkfifo "$work/doc/report.pdf"
+# The tool's Ctrl+C as a terminal sends it: not ignored as in a background job of a script.
+reading() { [ "$(ls "/proc/$tool_pid/task" | wc -l)" -ge 3 ]; }  # its reader is waiting
+for c in "--backs-only|the backs were not printed: reading the file was stopped \(Ctrl\+C\); the print is kept: to carry it on: booklet-runs --print plain --backs-only .*report\.pdf" \
+         "--fronts-only|nothing was printed: reading the file was stopped \(Ctrl\+C\)"; do
+  IFS='|' read -r runs said <<<"$c"
+  start_tool --print plain "$runs" "$work/doc/report.pdf"
+  if wait_for 60 reading; then kill -INT "$tool_pid"; else not_ok "hanging read $runs: no reader"; fi
+  finish_tool
+  expect_one_line_failure "hanging read $runs, Ctrl+C" ".*report\.pdf: $said\$"
+done
+rm "$work/doc/report.pdf"
+mv "$work/report.pdf" "$work/doc/report.pdf"
+run_tool --print plain --backs-only "$work/doc/report.pdf"
+expect "hanging read, file back: the backs printed" "$(page_numbers "$printed/plain.pdf")" '4 5|2 7'
+# Ctrl+C while a job is followed: it may still print, and is kept to be followed.
+lpadmin -p held -o job-hold-until-default=indefinite
+start_tool --print held "$work/doc/report.pdf"
+if wait_for 60 sent; then kill -INT "$tool_pid"; else not_ok "followed, Ctrl+C: no job within 60 s"; fi
+finish_tool
+job=$(job_of_line)
+expect_one_line_failure "followed, Ctrl+C" ".*report\.pdf: job $job \(the front run on held\) is followed no more \(Ctrl\+C\) and may still print; the print is kept: to follow it: booklet-runs --print held --backs-only .*report\.pdf\$"
+expect "followed, Ctrl+C: kept as sent" "$(grep -h '^step=' "$XDG_DATA_HOME"/*/*/*.session)" step=fronts-sent
+lpadmin -p held -o job-hold-until-default=no-hold
+cancel "$job"
+rm -f "$XDG_DATA_HOME"/*/*/*.session
 
 # The state folder cannot be written: the job the server took is said as sent, never as not
 # printed.

@@ -1,13 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The print flow's rules that need no print server: options checked before anything saved is
 // touched, one print of a document at a time, a file out of reach kept apart from a changed one,
-// a print found again under the path it was saved with, a server that never answers.
+// a print found again under the path it was saved with, steps saved later, a server that never
+// answers, a file whose read hangs.
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "session.h"
 #include "session_test_support.h"
@@ -166,6 +171,26 @@ TEST_F(Flow, APrintIsFoundByThePathItWasSavedWith) {
     EXPECT_TRUE(FStore.Saved().empty());
 }
 
+// A window takes a step on its own thread and leaves the disk to a worker: the step shows at
+// once, its file changes once saved, and a dropped print stays dropped whatever step follows.
+TEST_F(Flow, StepsSavedLaterShowAtOnceAndReachTheDiskInOrder) {
+    LeaveBacksPending();
+    auto print = session::PrintFlow::Resume(FStore, FPath);
+    print->SetPrinter("other", session::Saving::Later);
+    EXPECT_EQ(print->state().printer, "other");
+    EXPECT_EQ(FStore.Find(FPath)->printer, "office");
+    print->SaveLatest();
+    EXPECT_EQ(FStore.Find(FPath)->printer, "other");
+
+    print->Drop(session::Saving::Later);
+    EXPECT_FALSE(print->state().Pending());
+    EXPECT_TRUE(FStore.Find(FPath)) << "forgotten before the save";
+    print->SetPrinter("third", session::Saving::Later);
+    print->SaveLatest();
+    print->SaveLatest();
+    EXPECT_FALSE(FStore.Find(FPath)) << "a dropped print came back";
+}
+
 // A socket that takes the connection and never answers.
 class SilentServer {
 public:
@@ -210,6 +235,97 @@ TEST_F(Flow, ARunSentAndFollowedOverASilentServerKeepsItsStep) {
         else
             ADD_FAILURE() << "the print was forgotten";
         resumed->Drop();
+    }
+}
+
+// A document on a medium that hangs: a FIFO nobody writes to blocks whoever opens it to read.
+class HangingFile {
+public:
+    explicit HangingFile(std::string path) : FPath(std::move(path)) {
+        std::filesystem::remove(FPath);
+        EXPECT_EQ(::mkfifo(FPath.c_str(), 0600), 0);
+    }
+    // Lets a reader still waiting go, so that its thread ends.
+    ~HangingFile() {
+        const int fd = ::open(FPath.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+        std::filesystem::remove(FPath);
+    }
+
+private:
+    std::string FPath;
+};
+
+// How a read ended: "stopped", "out of reach" (no byte within its deadline) or what else.
+std::string HowItEnded(const std::function<void()>& read) {
+    try {
+        read();
+    } catch (const printing::Error& error) {
+        return error.failure() == printing::Failure::WaitStopped ? "stopped" : error.what();
+    } catch (const session::Error& error) {
+        const bool outOfReach =
+            error.failure() == session::Failure::Unreachable && error.systemError() == ETIMEDOUT;
+        return outOfReach ? "out of reach" : error.what();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return "read";
+}
+
+// Each read of the document, the first and those that check it again, ends when its caller stops
+// or when the file gives nothing for its deadline, and a print waiting for its backs stays.
+TEST_F(Flow, AReadThatHangsEndsWhenStoppedOrAtItsDeadlineAndThePrintIsKept) {
+    enum class Read { First, OnResume, BeforeSending };
+    struct Case {
+        const char* name;
+        Read read;
+        bool stop;  // else the deadline ends it
+        const char* ended;
+    };
+    const Case cases[] = {
+        {"the first read, stopped", Read::First, true, "stopped"},
+        {"the first read, past its deadline", Read::First, false, "out of reach"},
+        {"the read on resume, stopped", Read::OnResume, true, "stopped"},
+        {"the read on resume, past its deadline", Read::OnResume, false, "out of reach"},
+        {"the check before the backs, stopped", Read::BeforeSending, true, "stopped"},
+        {"the check before the backs, past its deadline", Read::BeforeSending, false,
+         "out of reach"},
+    };
+    SilentServer server(FTemp / "cups.sock");  // never reached: nothing is sent
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        WriteFile(FPath, NumberedPdf(8));
+        std::shared_ptr<session::PrintFlow> resumed;
+        if (row.read != Read::First) LeaveBacksPending();
+        if (row.read == Read::BeforeSending) resumed = session::PrintFlow::Resume(FStore, FPath);
+        HangingFile hanging(FPath);
+        std::stop_source stop;
+        // Stopped while the read waits, not before it begins.
+        std::jthread stopper([&, wanted = row.stop](std::stop_token) {
+            std::this_thread::sleep_for(200ms);
+            if (wanted) stop.request_stop();
+        });
+        const session::ReadControl read{stop.get_token(), row.stop ? 1h : 300ms};
+        EXPECT_EQ(HowItEnded([&] {
+                      switch (row.read) {
+                          case Read::First: session::Snapshot::Take(FPath, read); break;
+                          case Read::OnResume:
+                              session::PrintFlow::Resume(FStore, FPath, read);
+                              break;
+                          case Read::BeforeSending: {
+                              printing::Connection connection =
+                                  printing::Connection::Open(FTemp / "cups.sock", 300ms);
+                              resumed->RunNext(connection,
+                                               {"report", 60s, read.stop, {}, {}, read.stall});
+                          }
+                      }
+                  }),
+                  row.ended);
+        resumed.reset();
+        if (row.read == Read::First) continue;
+        ASSERT_TRUE(FStore.Find(FPath)) << "the print was forgotten";
+        EXPECT_EQ(FStore.Find(FPath)->step, Step::Backs);
+        FStore.Forget(FPath);
     }
 }
 

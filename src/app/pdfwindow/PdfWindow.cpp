@@ -235,11 +235,7 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
         QMessageBox::DestructiveRole);
     question.exec();
     if (question.clickedButton() == drop) {
-        try {
-            m_print->store().Forget(pending->document);
-        } catch (const session::Error& error) {
-            showProblem(SessionFailureText(error));
-        }
+        m_print->forgetSaved(pending->document);
         return false;
     }
     if (question.clickedButton() != resume) return false;
@@ -252,7 +248,8 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
                           pending->sheetPaper, pending->duplex});
     m_opener.start([this, path, state = *pending, store = m_print->store(),
                     opened = std::move(opened)](const WorkerLink& link) {
-        auto resumed = std::make_shared<ResumedPrint>(ResumedPrint::Take(state, store));
+        auto resumed =
+            std::make_shared<ResumedPrint>(ResumedPrint::Take(state, store, link.stop()));
         link.post([this, path, resumed, opened] {
             if (path != m_pdf.path()) return;
             if (resumed->print) m_print->resume(resumed->print);
@@ -332,7 +329,7 @@ void PdfWindow::openDocument(const QString& path, bool printed,
     // file first drops this one's outcome.
     m_opener.start([this, path, opened = std::move(opened)](const WorkerLink& link) {
         if (link.stopped()) return;
-        auto read = std::make_shared<ReadDocument>(ReadDocument::Take(path));
+        auto read = std::make_shared<ReadDocument>(ReadDocument::Take(path, link.stop()));
         link.post([this, path, read, opened] { finishOpening(path, std::move(*read), opened); });
     });
 }

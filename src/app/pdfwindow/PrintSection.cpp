@@ -17,6 +17,7 @@
 #include "FailureText.h"
 #include "OpenedPdf.h"
 #include "PasswordQuestion.h"
+#include "PrintFlowTexts.h"
 #include "PrintMessages.h"
 #include "PrintTexts.h"
 #include "PrinterChooser.h"
@@ -93,6 +94,10 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_note->hide();
     m_again = Button("Отправить с&нова", "sendAgain");
     m_again->hide();
+    m_printedAnyway = new QPushButton(TakeAsPrintedLabel());
+    m_printedAnyway->setObjectName(QStringLiteral("takeAsPrinted"));
+    m_printedAnyway->setToolTip(TakeAsPrintedHint());
+    m_printedAnyway->hide();
     m_cancel = Button("Отменить &задание", "cancelJob");
     m_cancel->hide();
     m_testBooklet = Button("&Тестовая брошюра", "printTestBooklet");
@@ -126,6 +131,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     grid->addWidget(m_testBooklet, 4, 1);
     grid->addWidget(m_again, 5, 0);
     grid->addWidget(m_cancel, 5, 1);
+    grid->addWidget(m_printedAnyway, 5, 1);  // never shown with the cancel: one is busy, one idle
     grid->addWidget(MessageRoom({m_instruction, m_status, m_note}), 6, 0, 1, 2);
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(0, 1);
@@ -145,6 +151,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     connect(m_backs, &QPushButton::clicked, this, &PrintSection::printBacks);
     connect(m_again, &QPushButton::clicked, this, &PrintSection::sendAgain);
     connect(m_cancel, &QPushButton::clicked, this, &PrintSection::cancelJob);
+    connect(m_printedAnyway, &QPushButton::clicked, this, &PrintSection::takeAsPrinted);
     connect(m_testBooklet, &QPushButton::clicked, this, &PrintSection::printTestBooklet);
     connect(m_reprint, &QPushButton::clicked, this, [this] { reprintSheet(m_sheet->value()); });
     // One sheet for the whole window: the one drawn is the one reprinted.
@@ -226,8 +233,12 @@ void PrintSection::refresh() {
     m_reprint->setEnabled(idle && !backsPending() && sheets > 0);
     m_again->setVisible(m_failed.has_value() && !m_busy);
     m_again->setEnabled(idle);
+    m_printedAnyway->setVisible(m_jobUnknown && m_failed && m_failed->flow && !m_busy);
+    m_printedAnyway->setEnabled(!m_busy);
     m_cancel->setVisible(m_busy);
-    m_cancel->setEnabled(m_busy && m_job > 0 && !m_cancelling);
+    // Before its job has a number, a run is stopped here: its worker may wait on a file that
+    // hangs.
+    m_cancel->setEnabled(m_busy && !m_cancelling);
 }
 
 bool PrintSection::backsPending() const { return m_print && m_print->state().Pending(); }
@@ -258,11 +269,8 @@ bool PrintSection::mayQuit() {
 
 void PrintSection::dropBacks() {
     if (m_busy || !m_print) return;
-    try {
-        m_print->Drop();
-    } catch (const session::Error& error) {
-        m_status->setText(SessionFailureText(error));
-    }
+    m_print->Drop(session::Saving::Later);
+    keep(m_print);
     // Every hold on the flow goes, and with the last its lock on the document.
     m_print.reset();
     m_running.flow.reset();
@@ -304,12 +312,8 @@ void PrintSection::printerChosen() {
     const std::string chosen = m_printers->current();
     const std::string before = m_print->state().printer;
     if (chosen == before) return;
-    try {
-        m_print->SetPrinter(chosen);
-    } catch (const session::Error& error) {
-        m_status->setText(SessionFailureText(error));
-        return;
-    }
+    m_print->SetPrinter(chosen, session::Saving::Later);
+    keep(m_print);
     m_status->setText(QString::fromUtf8("Внимание: лицевые стороны печатались на «%1», обороты "
                                         "пойдут на «%2». Положите стопку в лоток этого принтера.")
                           .arg(QString::fromStdString(before), QString::fromStdString(chosen)));
@@ -407,9 +411,57 @@ void PrintSection::sendAgain() {
     if (!m_failed) return;
     const RunRequest request = *m_failed;
     // A job the server forgot and the user sends again: the flow takes it as not printed.
-    if (request.flow && m_jobUnknown) request.flow->SendAgain();
+    if (request.flow && m_jobUnknown) {
+        request.flow->SendAgain(session::Saving::Later);
+        keep(request.flow);
+    }
     m_stage = request.run == runfiles::Run::Back ? Stage::Backs : Stage::Fronts;
     start(request);
+}
+
+void PrintSection::takeAsPrinted() {
+    if (m_busy || !m_jobUnknown || !m_failed || !m_failed->flow) return;
+    const std::shared_ptr<session::PrintFlow> flow = m_failed->flow;
+    const RunRequest taken = *m_failed;
+    flow->TakeAsPrinted(session::Saving::Later);
+    keep(flow);
+    m_failed.reset();
+    m_jobUnknown = false;
+    const session::State state = flow->state();
+    m_stage = state.AwaitingBacks() ? Stage::AwaitingBacks : Stage::Idle;
+    if (state.AwaitingBacks())
+        m_instructionText->setText(
+            PutBackInstruction(QString::fromStdString(state.DocumentName()), state.sheets));
+    else
+        m_print.reset();  // the print is over
+    if (!m_print) m_running.flow.reset();
+    m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
+    m_status->setText(TakenAsPrintedText(taken.run, taken.sheet));
+    noteSettingsOfThePrint();
+    refresh();
+}
+
+void PrintSection::keep(std::shared_ptr<session::PrintFlow> flow) {
+    m_keeper.start([this, flow = std::move(flow)](const WorkerLink& link) {
+        std::optional<session::Error> failed;
+        try {
+            flow->SaveLatest();
+        } catch (const session::Error& error) {
+            failed = error;
+        } catch (...) {
+        }
+        if (failed) link.post([this, failed] { m_status->setText(SessionFailureText(*failed)); });
+    });
+}
+
+void PrintSection::forgetSaved(std::string document) {
+    m_keeper.start([this, store = m_store, document = std::move(document)](const WorkerLink& link) {
+        try {
+            store.Forget(document);
+        } catch (const session::Error& error) {
+            link.post([this, error] { m_status->setText(SessionFailureText(error)); });
+        }
+    });
 }
 
 void PrintSection::start(const RunRequest& given) {
@@ -423,6 +475,7 @@ void PrintSection::start(const RunRequest& given) {
     m_running = request;
     m_failed.reset();
     m_busy = true;
+    m_unsent = false;
     m_job = 0;
     m_cancelledJob = 0;
     m_cancelling = false;
@@ -451,9 +504,22 @@ void PrintSection::start(const RunRequest& given) {
 }
 
 void PrintSection::cancelJob() {
-    if (!m_busy || m_job == 0 || m_cancelling) return;
+    if (!m_busy || m_cancelling) return;
+    // A run sent before (followed again after a restart) has its job before the server says more.
+    const int job = m_job != 0 || !m_running.flow || !m_running.flow->state().RunSent()
+                        ? m_job
+                        : m_running.flow->state().job;
+    if (job == 0) {
+        // Nothing has reached the server: the worker is left to end by itself (a job that
+        // reaches it meanwhile is cancelled there), and the run ends now.
+        m_follower.requestStop();
+        m_unsent = true;
+        PrintOutcome outcome;
+        outcome.printError = printing::Error(printing::Failure::WaitStopped, "nothing was sent");
+        ended(outcome);
+        return;
+    }
     m_cancelling = true;
-    const int job = m_job;
     m_status->setText(
         QString::fromUtf8("%1, задание %2: отменяется…").arg(RunLabel(m_running)).arg(job));
     refresh();
@@ -528,7 +594,8 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
         const QString attempt =
             m_attempt > 1 ? QString::fromUtf8(" (попытка %1)").arg(m_attempt) : QString();
-        m_status->setText(cancelledByUs
+        m_status->setText(m_unsent ? NotSentText(m_running.run, m_running.sheet)
+                          : cancelledByUs
                               ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
                                     .arg(label)
                                     .arg(m_cancelledJob)

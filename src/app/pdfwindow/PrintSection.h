@@ -39,6 +39,8 @@ public:
     void reprintSheet(int sheet);
     // Sends again the run that failed last.
     void sendAgain();
+    // Takes a job the server forgot as printed: the print goes on from the step after it.
+    void takeAsPrinted();
     // Asks the server to cancel the job being followed.
     void cancelJob();
     // A job is being sent or followed.
@@ -52,6 +54,8 @@ public:
     bool mayQuit();
     // Forgets the pending backs, here and in the state folder.
     void dropBacks();
+    // Forgets the print saved for `document` (State::document), not taken up.
+    void forgetSaved(std::string document);
     // Carries on with a print saved before: its backs wait for the button, a run the server
     // still has is followed again.
     void resume(std::shared_ptr<session::PrintFlow> print);
@@ -81,6 +85,8 @@ private:
     void showState(const printing::JobStatus& status);
     void ended(const PrintOutcome& outcome);
     void cancelAnswered(int job, const PrintOutcome& outcome);
+    // Writes the steps `flow` took with session::Saving::Later, off the window's thread.
+    void keep(std::shared_ptr<session::PrintFlow> flow);
     void rememberPaper();
     // After the test booklet: how to read it, and the boxes to tick.
     void showTestBookletGuide();
@@ -96,6 +102,7 @@ private:
     QLabel* m_status;
     QLabel* m_note;  // what a change of settings between the runs does
     QPushButton* m_again;
+    QPushButton* m_printedAnyway;  // a job the server forgot came out
     QPushButton* m_cancel;
     QPushButton* m_testBooklet;
     QSpinBox* m_sheet;
@@ -108,6 +115,7 @@ private:
     bool m_cancelling = false;  // a cancel is on its way to the server
     int m_attempt = 0;          // how often the same run was sent in a row
     bool m_jobUnknown = false;  // the run failed as a job the server no longer knows
+    bool m_unsent = false;      // cancelled before its job reached the server
     session::Store m_store;
     // The booklet print whose fronts were sent, until its backs are done or dropped; it owns the
     // steps, this section shows them.
@@ -116,4 +124,5 @@ private:
     std::optional<RunRequest> m_failed;
     Worker m_follower{this};
     Worker m_canceller{this};
+    Worker m_keeper{this};
 };

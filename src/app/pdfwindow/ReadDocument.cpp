@@ -2,14 +2,18 @@
 #include "ReadDocument.h"
 
 #include "FailureText.h"
+#include "PrintFlowTexts.h"
 
-ReadDocument ReadDocument::Take(const QString& path) {
+ReadDocument ReadDocument::Take(const QString& path, std::stop_token stop) {
     ReadDocument read;
     try {
-        read.snapshot = session::Snapshot::Take(path.toStdString());
+        read.snapshot = session::Snapshot::Take(path.toStdString(), {std::move(stop)});
         read.document = read.snapshot->Open();
     } catch (const runfiles::Error& error) {
         read.failure = FailureText(error);
+    } catch (const session::Error& error) {
+        // The only session::Error of a first read: a file that gives nothing.
+        read.failure = NotAnsweringText(path, session::ReadStallLimit.count());
     } catch (const std::exception& error) {
         read.failure =
             QString::fromUtf8("Документ не открыт: %1").arg(QString::fromLocal8Bit(error.what()));
@@ -23,10 +27,11 @@ ReadDocument ReadDocument::Take(const QString& path) {
     return read;
 }
 
-ResumedPrint ResumedPrint::Take(const session::State& state, const session::Store& store) {
+ResumedPrint ResumedPrint::Take(const session::State& state, const session::Store& store,
+                                std::stop_token stop) {
     ResumedPrint resumed;
     try {
-        resumed.print = session::PrintFlow::Resume(state, store);
+        resumed.print = session::PrintFlow::Resume(state, store, {stop});
         resumed.read.snapshot = resumed.print->snapshot();
         resumed.read.document = resumed.read.snapshot->Open();
         return resumed;
@@ -38,6 +43,6 @@ ResumedPrint ResumedPrint::Take(const session::State& state, const session::Stor
         resumed.failure = QString::fromUtf8("Печать не удалось продолжить.");
     }
     resumed.print.reset();
-    resumed.read = ReadDocument::Take(QString::fromStdString(state.document));
+    resumed.read = ReadDocument::Take(QString::fromStdString(state.document), std::move(stop));
     return resumed;
 }

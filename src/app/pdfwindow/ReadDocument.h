@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 #include "runfiles.h"
 #include "session.h"
@@ -15,7 +16,8 @@ struct ReadDocument {
     std::optional<runfiles::Document> document;
     QString failure;  // empty when both are there
 
-    static ReadDocument Take(const QString& path);
+    // A read that `stop` ends comes back empty; one that hangs ends at session::ReadStallLimit.
+    static ReadDocument Take(const QString& path, std::stop_token stop = {});
 };
 
 // A print left pending, taken up again: its document read again and checked to be the one of the
@@ -27,5 +29,6 @@ struct ResumedPrint {
     ReadDocument read;
     QString failure;
 
-    static ResumedPrint Take(const session::State& state, const session::Store& store);
+    static ResumedPrint Take(const session::State& state, const session::Store& store,
+                             std::stop_token stop = {});
 };

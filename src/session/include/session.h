@@ -50,12 +50,26 @@ private:
     std::string FReason;
 };
 
+// How long a read of the document may go without a byte before the file counts as out of reach:
+// a medium that hangs (a stick pulled halfway, a share whose server went) never answers, while a
+// slow one still gives bytes.
+inline constexpr std::chrono::seconds ReadStallLimit{20};
+
+// How a read of the document ends early: `stop` requested (printing::Error(WaitStopped)), or no
+// byte within `stall` (Error(Unreachable) with ETIMEDOUT). The read itself goes on in a thread of
+// its own, left to end by itself: a file on a hung medium cannot be made to answer.
+struct ReadControl {
+    std::stop_token stop;
+    std::chrono::milliseconds stall = ReadStallLimit;
+};
+
 // A document read once: its bytes, shared by every copy and never changed, and what identifies
 // them. Copies may go to other threads; each thread opens its own Document of it.
 class Snapshot {
 public:
-    // Reads the whole file and opens it once to check it. Throws runfiles::Error.
-    static Snapshot Take(const std::string& path);
+    // Reads the whole file and opens it once to check it. Throws runfiles::Error, or as `read`
+    // says for a read that hangs.
+    static Snapshot Take(const std::string& path, const ReadControl& read = {});
 
     const std::string& Path() const { return FPath; }  // absolute, symlinks resolved
     std::uint64_t Size() const { return FBytes->size(); }
@@ -68,12 +82,13 @@ public:
     runfiles::Document Open() const;
 
     // The file at `path` read again, known by the bytes it had: Error(Unreachable) when it cannot
-    // be read now, Error(Changed) when it holds other bytes.
-    static Snapshot Again(const std::string& path, std::uint64_t size, const std::string& digest);
+    // be read now, Error(Changed) when it holds other bytes; a read that hangs ends as `read` says.
+    static Snapshot Again(const std::string& path, std::uint64_t size, const std::string& digest,
+                          const ReadControl& read = {});
 
     // Throws Error(Changed) unless the file at Path() holds these bytes still, Error(Unreachable)
-    // when it cannot be read.
-    void CheckUnchanged() const;
+    // when it cannot be read; a read that hangs ends as `read` says.
+    void CheckUnchanged(const ReadControl& read = {}) const;
 
 private:
     Snapshot() = default;
@@ -168,6 +183,11 @@ private:
 // For the tool, which has no Qt to ask.
 std::string DefaultStateFolder();
 
+// When a step's file is written: at once, by the thread that takes the step, or Later, by
+// whichever thread calls SaveLatest, so that a window takes a step on its own thread, where it
+// shows it at once, and leaves the disk's sync to a worker.
+enum class Saving { Now, Later };
+
 // One print in progress: its snapshot and its state, saved into the store at each step. Its
 // methods may be called from several threads (the window reads the state while a worker prints);
 // a step's file is written outside the lock that guards the state, so that reading the state
@@ -187,7 +207,8 @@ public:
                                                Store store, int sheet = 0);
     // A saved session, its document read again: Error(Unreachable) when it cannot be read now,
     // Error(Changed) if it is not the same file any more (the session stays saved either way).
-    static std::shared_ptr<PrintSession> Resume(const State& saved, Store store);
+    static std::shared_ptr<PrintSession> Resume(const State& saved, Store store,
+                                                const ReadControl& read = {});
 
     State state() const;
     const Snapshot& snapshot() const { return FSnapshot; }
@@ -195,25 +216,31 @@ public:
 
     // The next run's job from the snapshot, once the file is checked unchanged: its sheets, their
     // paper, and for a two-sided print the edge that makes the booklet come out right. Throws
-    // Error(Changed), Error(Unreachable) or runfiles::Error.
-    printing::Job NextRunJob(std::string title) const;
+    // Error(Changed), Error(Unreachable) or runfiles::Error; a read that hangs ends as `read`
+    // says.
+    printing::Job NextRunJob(std::string title, const ReadControl& read = {}) const;
     std::string NextRunBytes() const { return NextRunJob({}).pdf; }
 
     // The steps, each saved at once (Error(StateFolder) when it cannot be; the step is taken all
     // the same). The next run's job was taken by the server:
     void Sent(int job);
     // The run sent completed: the backs are next, or the print is done and forgotten.
-    void Completed();
+    void Completed(Saving saving = Saving::Now);
     // The run sent or about to be did not print: it is to be sent again. The fronts failing
     // leave nothing to resume, so the session is forgotten; the backs failing keep it.
-    void Failed();
+    void Failed(Saving saving = Saving::Now);
     // Another printer for the runs still to come.
-    void SetPrinter(std::string printer);
+    void SetPrinter(std::string printer, Saving saving = Saving::Now);
+    // The print is given up: over, and forgotten.
+    void GiveUp(Saving saving = Saving::Now);
+    // Writes the latest step taken, unless it is written already; saves in any order leave the
+    // latest step on disk.
+    void SaveLatest();
 
 private:
     PrintSession(Snapshot snapshot, State state, Store store);
     template <typename Change>
-    void Take(Change change);
+    void Take(Change change, Saving saving);
     mutable std::mutex FMutex;  // guards FState and FVersion
     std::mutex FSaving;         // one save at a time, the latest state last
     Snapshot FSnapshot;
@@ -233,6 +260,8 @@ struct RunControl {
     std::stop_token stop;
     std::function<void(int job)> onSent;  // the server took the job
     std::function<void(const printing::JobStatus&)> onStatus;
+    // How long the check of the file may wait for a byte; `stop` ends it too.
+    std::chrono::milliseconds readStall = ReadStallLimit;
 };
 
 class DocumentLock;
@@ -252,9 +281,12 @@ public:
                                             int sheet = 0);
     // The print kept for the document at `path`, carried on: Error(NoSession) when none is,
     // Error(Locked), Error(Unreachable) (kept for later) or Error(Changed) (the print is over:
-    // forgotten).
-    static std::shared_ptr<PrintFlow> Resume(const Store& store, const std::string& path);
-    static std::shared_ptr<PrintFlow> Resume(const State& saved, Store store);
+    // forgotten). The file is read as `read` says: a read that hangs ends as Error(Unreachable)
+    // or, stopped, as printing::Error(WaitStopped), and the print is kept either way.
+    static std::shared_ptr<PrintFlow> Resume(const Store& store, const std::string& path,
+                                             const ReadControl& read = {});
+    static std::shared_ptr<PrintFlow> Resume(const State& saved, Store store,
+                                             const ReadControl& read = {});
     ~PrintFlow();
 
     State state() const { return FSession->state(); }
@@ -281,18 +313,20 @@ public:
 
     // The user's word on a job that may or may not have printed (JobUnknown): it came out,
     // or it is to be sent again.
-    void TakeAsPrinted();
-    void SendAgain();
+    void TakeAsPrinted(Saving saving = Saving::Now);
+    void SendAgain(Saving saving = Saving::Now);
     // Another printer for the runs still to come.
-    void SetPrinter(std::string printer);
-    // Forgets the print. Throws Error(StateFolder).
-    void Drop();
+    void SetPrinter(std::string printer, Saving saving = Saving::Now);
+    // Forgets the print: over at once, gone from the store once saved. Throws Error(StateFolder).
+    void Drop(Saving saving = Saving::Now);
+    // The steps taken with Saving::Later, written. Throws Error(StateFolder).
+    void SaveLatest() { FSession->SaveLatest(); }
 
 private:
     PrintFlow(std::shared_ptr<PrintSession> session, std::unique_ptr<DocumentLock> lock);
     template <typename Step>
     void Keep(Step step);
-    printing::Job NextRunJob(const std::string& title);
+    printing::Job NextRunJob(const std::string& title, const ReadControl& read);
     std::shared_ptr<PrintSession> FSession;
     std::unique_ptr<DocumentLock> FLock;
     std::optional<State> FDropped;

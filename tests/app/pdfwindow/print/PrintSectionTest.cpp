@@ -2,9 +2,12 @@
 // The PDF window's printing against the private print server (queues alpha, zulu, held and
 // password): the printers, both runs with the stack put back between them, a cancelled job sent
 // again, a server that does not answer, a queue that asks for a password, a window closed while a
-// job is followed, and what it remembers.
+// job is followed, a document whose read hangs, a job the server forgot, and what it
+// remembers.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -350,6 +353,41 @@ TEST_F(WindowPrinting, AWindowClosedWhileTheSheetsAreMadeSendsNothing) {
     Child<QPushButton>("printFronts")->click();
     EXPECT_LT(MillisecondsToClose(window), ClosingBound);
     ASSERT_TRUE(WorkersEnded());  // had it gone on, the thread would have sent the job first
+    EXPECT_EQ(JobsEver("alpha"), before);
+}
+
+// The document's read hangs as the backs are checked (a FIFO nobody writes to, as on a dead
+// medium): the cancel ends the run at once with nothing sent and the backs still waiting, and a
+// window closed while the read hangs goes at once.
+TEST_F(WindowPrinting, ACancelOrACloseWhileTheFileHangsSendsNothingAndWaitsForNothing) {
+    const QString path = OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const int before = JobsEver("alpha");
+    const QByteArray fifo = path.toLocal8Bit();
+    QFile::remove(path);
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printBacks")->click();
+    QTest::qWait(500);  // on its way to the file, or waiting on it: either way nothing goes
+    auto* cancel = Child<QPushButton>("cancelJob");
+    ASSERT_TRUE(cancel->isVisible());
+    ASSERT_TRUE(cancel->isEnabled()) << "no cancel before the job has a number";
+    cancel->click();
+    EXPECT_FALSE(window->printing()->busy());
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("не отправлены")))
+        << Shown("printStatus").toStdString();
+    EXPECT_TRUE(window->printing()->backsPending());
+    EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+
+    Child<QPushButton>("printBacks")->click();
+    QTest::qWait(500);
+    EXPECT_LT(MillisecondsToClose(window), ClosingBound);
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);  // lets the reads go
+    if (writer >= 0) ::close(writer);
+    ASSERT_TRUE(WorkersEnded());
     EXPECT_EQ(JobsEver("alpha"), before);
 }
 
@@ -803,6 +841,62 @@ TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
     EXPECT_NE(pages[0].find("page 4"), std::string::npos) << pages[0];
     EXPECT_TRUE(NoPrintSaved());
     EXPECT_FALSE(window->OfferPendingPrint());  // nothing left to offer
+}
+
+// The kept print's backs said sent as a job the server has no record of, as when its history
+// was purged.
+void ForgetTheBacksJob() {
+    const QDir state(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    const QStringList saved = state.entryList({QStringLiteral("*.session")});
+    ASSERT_EQ(saved.size(), 1);
+    QFile file(state.filePath(saved.first()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    text.replace(QRegularExpression(QStringLiteral("(?m)^step=.*$")), QStringLiteral("step=backs-sent"));
+    text.replace(QRegularExpression(QStringLiteral("(?m)^job=.*$")), QStringLiteral("job=99999"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text.toUtf8());
+}
+
+// A job the server forgot is neither failed nor sent again by itself: the window offers both
+// answers, and the print goes on as the user says.
+TEST_F(WindowPrinting, AJobTheServerForgotIsTakenAsPrintedOrSentAgainAsTheUserSays) {
+    struct Case {
+        const char* name;
+        const char* answer;  // the button
+        int jobsSent;
+    };
+    const Case cases[] = {{"it came out", "takeAsPrinted", 0}, {"not out", "sendAgain", 1}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        OpenPdf(8);
+        ChoosePrinter("alpha");
+        ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+        AnswerNextQuestion("Выйти");
+        ASSERT_TRUE(window->MayQuit());
+        window.reset();
+        ForgetTheBacksJob();
+        const int before = JobsEver("alpha");
+
+        OpenWindow();
+        AnswerNextQuestion("Продолжить печать");
+        QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+        ASSERT_TRUE(window->OfferPendingPrint());
+        ASSERT_TRUE(ended.wait(JobWait));
+        EXPECT_FALSE(ended.at(0).at(0).toBool());
+        EXPECT_TRUE(Child("sendAgain")->isVisible());
+        ASSERT_TRUE(Child("takeAsPrinted")->isVisible()) << Shown("printStatus").toStdString();
+        if (row.jobsSent)
+            EXPECT_TRUE(RunAndWait(row.answer)) << Shown("printStatus").toStdString();
+        else
+            Child<QPushButton>(row.answer)->click();
+        ASSERT_TRUE(WorkersEnded());
+        EXPECT_FALSE(window->printing()->backsPending());
+        EXPECT_FALSE(Child("takeAsPrinted")->isVisible());
+        EXPECT_TRUE(NoPrintSaved());
+        EXPECT_EQ(JobsEver("alpha"), before + row.jobsSent);
+    }
 }
 
 // Esc and Ctrl+W with the backs pending ask as quitting does: staying keeps the window open, and

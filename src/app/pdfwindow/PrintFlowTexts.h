@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+// What the window says of the print flow's own turns: a run cancelled before anything was sent,
+// a job the server forgot taken as printed, a document whose medium does not answer.
+#include <QString>
+
+#include "runfiles.h"
+
+// "Обороты не отправлены: печать отменена до отправки."
+QString NotSentText(runfiles::Run run, int sheet);
+// The button that takes a job the server forgot as printed, and what it explains.
+QString TakeAsPrintedLabel();
+QString TakeAsPrintedHint();
+// "Обороты приняты как напечатанные."
+QString TakenAsPrintedText(runfiles::Run run, int sheet);
+// The document at `path` gave nothing to read for `seconds`.
+QString NotAnsweringText(const QString& path, long long seconds);
