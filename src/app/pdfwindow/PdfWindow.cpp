@@ -123,7 +123,7 @@ void PdfWindow::keyPressEvent(QKeyEvent* event) {
 
 // Closing with backs pending asks, as quitting does; the print waits for the window's return.
 void PdfWindow::closeAsked() {
-    if (MayQuit()) close();
+    if (m_print->mayQuit(PrintSection::Leaving::Window)) close();
 }
 
 void PdfWindow::chooseAndOpen() {
@@ -262,7 +262,8 @@ void PdfWindow::OpenPrinted(const QString& path, std::function<void(int pages)> 
 
 void PdfWindow::closeEvent(QCloseEvent* event) {
     // The title bar's close button asks as the keys do; the program's own closing has asked.
-    if (event->spontaneous() && !MayQuit()) return event->ignore();
+    if (event->spontaneous() && !m_print->mayQuit(PrintSection::Leaving::Window))
+        return event->ignore();
     m_printed->letGo();
     QWidget::closeEvent(event);
 }

@@ -106,7 +106,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_reprint->setToolTip(QString::fromUtf8("Обе стороны одного испорченного листа"));
 
     // The buttons keep their places whatever happens: the rows that come and go keep their room,
-    // and the messages below them scroll within a room of their own instead of pushing.
+    // and the messages come below them all.
     m_again->setSizePolicy(retained(m_again->sizePolicy()));
     m_cancel->setSizePolicy(retained(m_cancel->sizePolicy()));
     auto* grid = new QGridLayout(this);
@@ -240,16 +240,21 @@ QString PrintSection::pendingPrint() const {
              QString::fromStdString(state.printer));
 }
 
-bool PrintSection::mayQuit() {
+bool PrintSection::mayQuit(Leaving leaving) {
     if (!backsPending()) return true;
-    QMessageBox question(QMessageBox::Question, QString::fromUtf8("Выход"),
-                         QString::fromUtf8("Обороты %1 ещё не напечатаны. Выйти? Печать "
-                                           "сохранится: её можно будет закончить при следующем "
-                                           "запуске.")
-                             .arg(pendingPrint()),
-                         QMessageBox::NoButton, window());
+    const bool program = leaving == Leaving::Program;
+    QMessageBox question(
+        QMessageBox::Question, QString::fromUtf8(program ? "Выход" : "Закрытие окна"),
+        QString::fromUtf8(program ? "Обороты %1 ещё не напечатаны. Выйти? Печать сохранится: её "
+                                    "можно будет закончить при следующем запуске."
+                                  : "Обороты %1 ещё не напечатаны. Закрыть окно? Печать "
+                                    "сохранится: её можно будет закончить, когда окно откроется "
+                                    "снова.")
+            .arg(pendingPrint()),
+        QMessageBox::NoButton, window());
     question.setObjectName(QStringLiteral("quitWithBacksPending"));
-    QPushButton* quit = question.addButton(QString::fromUtf8("Выйти"), QMessageBox::AcceptRole);
+    QPushButton* quit = question.addButton(QString::fromUtf8(program ? "Выйти" : "Закрыть окно"),
+                                           QMessageBox::AcceptRole);
     question.setDefaultButton(
         question.addButton(QString::fromUtf8("Остаться"), QMessageBox::RejectRole));
     question.exec();
@@ -359,8 +364,28 @@ void PrintSection::printNextRun() {
 
 void PrintSection::printFronts() { startPrint(0); }
 
+bool PrintSection::mayStartAnother() {
+    if (m_stage != Stage::AwaitingBacks || backsPending()) return true;
+    QMessageBox question(QMessageBox::Question, QString::fromUtf8("Печать"),
+                         QString::fromUtf8("Обороты тестовой брошюры ещё не напечатаны: её листы "
+                                           "ждут в лотке. Отказаться от них и начать другую "
+                                           "печать?"),
+                         QMessageBox::NoButton, window());
+    question.setObjectName(QStringLiteral("testBookletBacksPending"));
+    QPushButton* drop = question.addButton(QString::fromUtf8("Отказаться от оборотов"),
+                                           QMessageBox::DestructiveRole);
+    question.setDefaultButton(
+        question.addButton(QString::fromUtf8("Отмена"), QMessageBox::RejectRole));
+    question.exec();
+    if (question.clickedButton() != drop) return false;
+    m_stage = Stage::Idle;
+    m_failed.reset();
+    m_instruction->hide();
+    return true;
+}
+
 void PrintSection::printTestBooklet() {
-    if (m_busy || backsPending()) return;
+    if (m_busy || backsPending() || !mayStartAnother()) return;
     RunRequest request;
     // Two sheets of its own: the paper path is what it tests, not the stack.
     request.options.perSide = m_pdf.perSide();
@@ -376,7 +401,8 @@ void PrintSection::printTestBooklet() {
 void PrintSection::reprintSheet(int sheet) { startPrint(sheet); }
 
 void PrintSection::startPrint(int sheet) {
-    if (!m_pdf.isOpen() || m_busy || backsPending() || m_printers->empty()) return;
+    if (!m_pdf.isOpen() || m_busy || backsPending() || m_printers->empty() || !mayStartAnother())
+        return;
     // Both sides at once only where the printer prints them; the manual way everywhere else.
     const bool twoSided = m_pdf.stackChoice().twoSided && m_printers->currentTwoSided();
     RunRequest request;

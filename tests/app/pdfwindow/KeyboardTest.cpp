@@ -14,6 +14,8 @@
 #include <cstdlib>
 
 #include "PdfWindowFixture.h"
+#include "PrintSection.h"
+#include "PrinterChooser.h"
 
 namespace {
 
@@ -151,6 +153,25 @@ TEST_F(Keyboard, EscClosesAnOpenListBeforeTheWindow) {
     }
     QTest::keyClick(Child<QComboBox>("sheetPaper"), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible()) << "Esc on a closed list closes the window";
+}
+
+// «Обновить» keeps the focus while the printers are listed again, where the user left it, and a
+// second press meanwhile asks the server nothing more.
+TEST_F(Keyboard, RefreshingThePrintersLeavesTheFocusOnTheButton) {
+    auto* chooser = window.findChild<PrinterChooser*>();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser->listing(); }, 20000));
+    auto* refresh = Child<QAbstractButton>("refreshPrinters");
+    refresh->setFocus(Qt::TabFocusReason);
+    QSignalSpy listed(window.printing(), &PrintSection::printersListed);
+    QTest::keyClick(refresh, Qt::Key_Space);
+    const auto focused = [] { return QApplication::focusWidget()->objectName().toStdString(); };
+    EXPECT_EQ(focused(), "refreshPrinters");
+    QTest::keyClick(refresh, Qt::Key_Space);
+    ASSERT_TRUE(listed.wait(20000));
+    QTest::qWait(100);
+    EXPECT_EQ(listed.count(), 1);
+    EXPECT_EQ(focused(), "refreshPrinters");
 }
 
 // The picture's sheet first, as the window reads left to right, then the right column top down,

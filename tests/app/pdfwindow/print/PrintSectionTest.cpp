@@ -774,6 +774,30 @@ TEST_F(WindowPrinting, ASecondDocumentWithBacksPendingAsksFirst) {
     EXPECT_TRUE(NoPrintSaved());
 }
 
+// One print at a time: with the test booklet's backs waiting in the tray, another print asks
+// first; the test booklet's backs are dropped only when the user says so.
+TEST_F(WindowPrinting, TheTestBookletsPendingBacksAreAskedAboutBeforeAnotherPrint) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printTestBooklet")) << Shown("printStatus").toStdString();
+    for (const char* button : {"printFronts", "printTestBooklet"}) {
+        SCOPED_TRACE(button);
+        QString asked;
+        AnswerNextQuestion("Отмена", &asked);
+        Child<QPushButton>(button)->click();
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("тестовой брошюры"))) << asked.toStdString();
+        EXPECT_FALSE(window->printing()->busy());
+        EXPECT_TRUE(Child("instruction")->isVisible());
+        EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+    }
+    AnswerNextQuestion("Отказаться от оборотов");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const std::vector<std::string> fronts = PageTexts(Printed("alpha"));
+    ASSERT_EQ(fronts.size(), 2u);
+    EXPECT_NE(fronts[0].find("page"), std::string::npos) << fronts[0];
+    EXPECT_TRUE(window->printing()->backsPending());
+}
+
 // Quitting with the backs pending asks; the print is kept, and the next start offers its backs,
 // which then print as they would have before.
 TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
@@ -818,11 +842,14 @@ TEST_F(WindowPrinting, ClosingWithBacksPendingAsksFirst) {
         QString asked;
         AnswerNextQuestion("Остаться", &asked);
         QTest::keyClick(window.get(), keys.key(), keys.keyboardModifiers());
+        // Only the window closes, and the question says so.
         EXPECT_TRUE(asked.contains(QString::fromUtf8("Обороты"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("Закрыть окно?"))) << asked.toStdString();
+        EXPECT_FALSE(asked.contains(QString::fromUtf8("Выйти"))) << asked.toStdString();
         EXPECT_TRUE(window->isVisible());
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        AnswerNextQuestion("Выйти");
+        AnswerNextQuestion("Закрыть окно");
         QTest::keyClick(window.get(), keys.key(), keys.keyboardModifiers());
         EXPECT_FALSE(window->isVisible());
     }
