@@ -138,6 +138,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
 
     connect(m_printers, &PrinterChooser::chosen, this, &PrintSection::printerChosen);
     connect(m_printers, &PrinterChooser::twoSided, this, &PrintSection::printerTwoSided);
+    connect(m_printers, &PrinterChooser::twoSided, this, &PrintSection::refresh);
     connect(m_printers, &PrinterChooser::listed, this, &PrintSection::showPrinters);
     connect(m_reverse, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_turn, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
@@ -212,8 +213,11 @@ void PrintSection::refresh() {
     const bool waiting = m_stage == Stage::AwaitingBacks;
     const int sheets = m_pdf.isOpen() ? m_pdf.stack().sheets : 0;
     m_printers->setLocked(m_busy);
-    m_reverse->setEnabled(!m_busy && !waiting);
-    m_turn->setEnabled(!m_busy && !waiting);
+    // Both sides at once: one job, no stack put back, so no paper path to choose.
+    const bool oneJob = twoSided();
+    m_fronts->setText(QString::fromUtf8(oneJob ? "Печатать с обеи&х сторон" : "Печатать ли&цевые"));
+    m_reverse->setEnabled(!m_busy && !waiting && !oneJob);
+    m_turn->setEnabled(!m_busy && !waiting && !oneJob);
     m_fronts->setEnabled(idle && !backsPending() && m_pdf.isOpen());
     m_backs->setEnabled(idle && waiting);
     m_testBooklet->setEnabled(idle && !backsPending());
@@ -364,6 +368,11 @@ void PrintSection::printNextRun() {
 
 void PrintSection::printFronts() { startPrint(0); }
 
+// Both sides at once only where the printer prints them; the manual way everywhere else.
+bool PrintSection::twoSided() const {
+    return m_pdf.stackChoice().twoSided && m_printers->currentTwoSided();
+}
+
 bool PrintSection::mayStartAnother() {
     if (m_stage != Stage::AwaitingBacks || backsPending()) return true;
     QMessageBox question(QMessageBox::Question, QString::fromUtf8("Печать"),
@@ -403,8 +412,7 @@ void PrintSection::reprintSheet(int sheet) { startPrint(sheet); }
 void PrintSection::startPrint(int sheet) {
     if (!m_pdf.isOpen() || m_busy || backsPending() || m_printers->empty() || !mayStartAnother())
         return;
-    // Both sides at once only where the printer prints them; the manual way everywhere else.
-    const bool twoSided = m_pdf.stackChoice().twoSided && m_printers->currentTwoSided();
+    const bool twoSided = this->twoSided();
     RunRequest request;
     // The print begins on the worker: with a creep it makes a sheet first to check it, which
     // takes a while for a large document.

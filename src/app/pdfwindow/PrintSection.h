@@ -77,6 +77,8 @@ private:
     void printerChosen();
     void noteSettingsOfThePrint();
     void startPrint(int sheet);
+    // Both sides at once, where the printer prints them and the user chose it.
+    bool twoSided() const;
     // The test booklet's backs wait in the tray: another print goes only once the user drops them.
     bool mayStartAnother();
     void showPrinters(const PrintOutcome& outcome, int count);

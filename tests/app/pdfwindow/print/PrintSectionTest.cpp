@@ -987,8 +987,18 @@ TEST_F(WindowPrinting, BothSidesAtOnceOnlyOnAPrinterThatPrintsThem) {
     ChoosePrinter("alpha");
     ASSERT_TRUE(twoSided->isEnabled());
     twoSided->setChecked(true);
+    // No fronts and backs, no stack to put back: the button says what goes, and the paper path,
+    // which only a stack put back takes, cannot be chosen.
+    const auto manual = [this] {
+        return std::vector<bool>{
+            Child<QPushButton>("printFronts")->text().remove(QLatin1Char('&')).contains(
+                QString::fromUtf8("лицевые")),
+            Child<QCheckBox>("reverseBacks")->isEnabled(), Child<QCheckBox>("turnBacks")->isEnabled()};
+    };
+    EXPECT_EQ(manual(), (std::vector<bool>{false, false, false}));
     // The checked box means nothing on the printer of one side: the manual way, fronts first.
     ChoosePrinter("onesided");
+    EXPECT_EQ(manual(), (std::vector<bool>{true, true, true}));
     ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
     EXPECT_TRUE(window->printing()->backsPending());
     window->printing()->dropBacks();
@@ -1018,6 +1028,15 @@ TEST_F(WindowPrinting, BothSidesAtOnceOnlyOnAPrinterThatPrintsThem) {
     EXPECT_TRUE(spooled == expected) << "job " << job << ": other bytes than the library's";
     const std::string jobOptions = printing_test::JobOptions(job);
     EXPECT_NE(jobOptions.find(" sides=two-sided-short-edge "), std::string::npos) << jobOptions;
+    // The job's title, which the server's queue shows, speaks of no backs.
+    const std::string log = printing_test::ReadFile(printing_test::PrivateCupsDir() + "/log/error_log");
+    const std::string titleKey = "[Job " + std::to_string(job) + "] argv[3]=\"";
+    const std::size_t title = log.find(titleKey);
+    ASSERT_NE(title, std::string::npos) << titleKey;
+    const std::string named = log.substr(title + titleKey.size(),
+                                         log.find('"', title + titleKey.size()) - title - titleKey.size());
+    EXPECT_EQ(named.find("обороты"), std::string::npos) << named;
+    EXPECT_EQ(named.find("лицевые"), std::string::npos) << named;
     EXPECT_EQ(PageTexts(Printed("alpha")).size(), 4u) << "both sides of two sheets";
     ASSERT_EQ(RunProgram({"lpadmin", "-x", "onesided"}), 0);
 }
