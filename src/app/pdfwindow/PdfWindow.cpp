@@ -57,6 +57,9 @@ PdfWindow::PdfWindow() {
     setObjectName(QStringLiteral("PdfWindow"));
     setWindowTitle(QString::fromUtf8("Документ PDF"));
     auto* layout = new QVBoxLayout(this);
+    // Narrow sides: the columns' room is what a small screen beside the main window lacks.
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(4, margins.top(), 4, margins.bottom());
 
     m_printed = new PrintedDocument;
     layout->addWidget(m_printed);

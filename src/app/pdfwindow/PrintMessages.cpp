@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintMessages.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QScrollArea>
@@ -16,7 +15,7 @@ namespace {
 
 // The messages grow and shrink with what they say and push nothing but what lies below them;
 // what does not fit the window scrolls with the window's one scroll area. A message that comes
-// while the user works in the section is brought into sight there, the top of it first.
+// while the section is in sight is brought wholly into sight there, the top of it first.
 class Messages : public QWidget {
 public:
     Messages() { setObjectName(QStringLiteral("printMessages")); }
@@ -31,14 +30,21 @@ protected:
 
 private:
     void bringIntoSight() {
-        const QWidget* focus = QApplication::focusWidget();
-        if (!isVisible() || !focus || !parentWidget()->isAncestorOf(focus)) return;
+        if (!isVisible()) return;
         QScrollArea* area = nullptr;
         for (QWidget* up = parentWidget(); up && !area; up = up->parentWidget())
             area = qobject_cast<QScrollArea*>(up);
         if (!area || !area->widget()->isAncestorOf(this)) return;
         // Where everything stands once the change is laid out.
         if (window()->layout()) window()->layout()->activate();
+        QScrollBar* bar = area->verticalScrollBar();
+        const int height = area->viewport()->height();
+        // Only while the user has the section in sight: its buttons' focus may have moved on,
+        // disabled while they print.
+        const QWidget* section = parentWidget();
+        const QRect sectionShown(section->mapTo(area->widget(), QPoint()), section->size());
+        if (sectionShown.bottom() < bar->value() || sectionShown.top() >= bar->value() + height)
+            return;
         QRect said;
         for (const QWidget* message : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             const auto* words = qobject_cast<const QLabel*>(message);
@@ -47,8 +53,6 @@ private:
         }
         if (said.isEmpty()) return;
         const QRect shown(mapTo(area->widget(), said.topLeft()), said.size());
-        QScrollBar* bar = area->verticalScrollBar();
-        const int height = area->viewport()->height();
         int at = bar->value();
         if (shown.bottom() >= at + height) at = shown.bottom() + 1 - height;
         if (shown.top() < at) at = shown.top();
