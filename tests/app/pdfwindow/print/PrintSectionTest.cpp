@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -1066,16 +1067,21 @@ struct Places {
     std::map<QString, QRect> controls;
 };
 
+// A control in the window's scroll area has its place in what the area scrolls: the area may
+// scroll to bring a new message into sight, which moves nothing within it.
 Places PlacesOf(const QWidget& window) {
     Places places{window.size(), {}};
+    const auto* sections = window.findChild<QScrollArea*>(QStringLiteral("sections"));
     for (const QWidget* control : window.findChildren<QWidget*>()) {
         if (control->objectName().isEmpty() || !control->isVisibleTo(&window) ||
             !(qobject_cast<const QAbstractButton*>(control) ||
               qobject_cast<const QComboBox*>(control) ||
               qobject_cast<const QAbstractSpinBox*>(control)))
             continue;
+        const QWidget* within =
+            sections && sections->widget()->isAncestorOf(control) ? sections->widget() : &window;
         places.controls[control->objectName()] =
-            QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+            QRect(control->mapTo(within, QPoint(0, 0)), control->size());
     }
     return places;
 }
