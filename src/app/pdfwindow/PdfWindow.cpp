@@ -59,6 +59,9 @@ PdfWindow::PdfWindow() {
     setObjectName(QStringLiteral("PdfWindow"));
     setWindowTitle(QString::fromUtf8("Документ PDF"));
     auto* layout = new QVBoxLayout(this);
+    // Narrow sides: the columns' room is what a small screen beside the main window lacks.
+    const QMargins margins = layout->contentsMargins();
+    layout->setContentsMargins(4, margins.top(), 4, margins.bottom());
 
     m_printed = new PrintedDocument;
     layout->addWidget(m_printed);
@@ -134,7 +137,7 @@ void PdfWindow::keyPressEvent(QKeyEvent* event) {
 
 // Closing with backs pending asks, as quitting does; the print waits for the window's return.
 void PdfWindow::closeAsked() {
-    if (MayQuit()) close();
+    if (m_print->mayQuit(PrintSection::Leaving::Window)) close();
 }
 
 void PdfWindow::chooseAndOpen() {
@@ -299,7 +302,8 @@ void PdfWindow::offerWaiting() {
 
 void PdfWindow::closeEvent(QCloseEvent* event) {
     // The title bar's close button asks as the keys do; the program's own closing has asked.
-    if (event->spontaneous() && !MayQuit()) return event->ignore();
+    if (event->spontaneous() && !m_print->mayQuit(PrintSection::Leaving::Window))
+        return event->ignore();
     m_printed->letGo();
     QWidget::closeEvent(event);
     // The jobs noted here are offered once the window is gone, not left for the next start.

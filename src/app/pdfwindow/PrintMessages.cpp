@@ -1,16 +1,70 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintMessages.h"
 
-#include <QFrame>
+#include <QEvent>
+#include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include "PrintTexts.h"
 
-QScrollArea* MessageRoom(std::initializer_list<QWidget*> messages) {
-    auto* inside = new QWidget;
-    auto* column = new QVBoxLayout(inside);
+namespace {
+
+// The messages grow and shrink with what they say and push nothing but what lies below them;
+// what does not fit the window scrolls with the window's one scroll area. A message that comes
+// while the section is in sight is brought wholly into sight there, the top of it first.
+class Messages : public QWidget {
+public:
+    Messages() { setObjectName(QStringLiteral("printMessages")); }
+
+protected:
+    bool event(QEvent* event) override {
+        // A message's words changed, or one came or went.
+        if (event->type() == QEvent::LayoutRequest)
+            QTimer::singleShot(0, this, &Messages::bringIntoSight);
+        return QWidget::event(event);
+    }
+
+private:
+    void bringIntoSight() {
+        if (!isVisible()) return;
+        QScrollArea* area = nullptr;
+        for (QWidget* up = parentWidget(); up && !area; up = up->parentWidget())
+            area = qobject_cast<QScrollArea*>(up);
+        if (!area || !area->widget()->isAncestorOf(this)) return;
+        // Where everything stands once the change is laid out.
+        if (window()->layout()) window()->layout()->activate();
+        QScrollBar* bar = area->verticalScrollBar();
+        const int height = area->viewport()->height();
+        // Only while the user has the section in sight: its buttons' focus may have moved on,
+        // disabled while they print.
+        const QWidget* section = parentWidget();
+        const QRect sectionShown(section->mapTo(area->widget(), QPoint()), section->size());
+        if (sectionShown.bottom() < bar->value() || sectionShown.top() >= bar->value() + height)
+            return;
+        QRect said;
+        for (const QWidget* message : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const auto* words = qobject_cast<const QLabel*>(message);
+            if (message->isVisible() && !(words && words->text().isEmpty()))
+                said |= message->geometry();
+        }
+        if (said.isEmpty()) return;
+        const QRect shown(mapTo(area->widget(), said.topLeft()), said.size());
+        int at = bar->value();
+        if (shown.bottom() >= at + height) at = shown.bottom() + 1 - height;
+        if (shown.top() < at) at = shown.top();
+        bar->setValue(at);
+    }
+};
+
+}  // namespace
+
+QWidget* MessageRoom(std::initializer_list<QWidget*> messages) {
+    auto* room = new Messages;
+    auto* column = new QVBoxLayout(room);
     column->setContentsMargins(0, 0, 0, 0);
     // Words wrap at the room's width, never wider.
     for (QWidget* message : messages) {
@@ -18,18 +72,9 @@ QScrollArea* MessageRoom(std::initializer_list<QWidget*> messages) {
         column->addWidget(message);
     }
     column->addStretch();
-    auto* room = new QScrollArea;
-    room->setObjectName(QStringLiteral("printMessages"));
-    room->setFrameShape(QFrame::NoFrame);
-    room->setWidgetResizable(true);
-    room->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    room->setWidget(inside);
-    inside->setBackgroundRole(QPalette::Window);
-    room->viewport()->setBackgroundRole(QPalette::Window);
-    // Room for the instruction with its picture, or a few lines of a failure.
+    // Room for the instruction with its picture, or a few lines of a failure, kept in every
+    // state, so that a message seldom changes the height of the window's contents.
     room->setMinimumHeight(room->fontMetrics().lineSpacing() * 9);
-    room->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    room->setFocusPolicy(Qt::NoFocus);  // words to read, nothing to do
     return room;
 }
 

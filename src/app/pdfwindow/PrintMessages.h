@@ -5,11 +5,10 @@
 #include <QString>
 #include <initializer_list>
 
-class QScrollArea;
 class QWidget;
 
-// The messages of the print, one under the other, in a room that scrolls when they are long.
-QScrollArea* MessageRoom(std::initializer_list<QWidget*> messages);
+// The messages of the print, one under the other, in sight when they come.
+QWidget* MessageRoom(std::initializer_list<QWidget*> messages);
 
 // What to do with the stack of `sheets` sheets of `document` before its backs.
 QString PutBackInstruction(const QString& document, int sheets);

@@ -50,8 +50,11 @@ PrintOutcome PrintAndFollow(
             return printing::Error(printing::Failure::WaitStopped, "nothing was sent");
         };
         if (stop.stop_requested()) throw stopped();
+        // A two-sided job is the whole print, with no runs to name.
         const std::string title =
-            request.title + (request.run == runfiles::Run::Front ? " — лицевые" : " — обороты");
+            request.title + (request.run == runfiles::Run::Front  ? " — лицевые"
+                             : request.run == runfiles::Run::Back ? " — обороты"
+                                                                  : "");
         if (request.flow) {
             printing::Connection connection =
                 printing::Connection::Open({}, PrintServerTimeout, prompt);

@@ -111,7 +111,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_reprint->setToolTip(QString::fromUtf8("Обе стороны одного испорченного листа"));
 
     // The buttons keep their places whatever happens: the rows that come and go keep their room,
-    // and the messages below them scroll within a room of their own instead of pushing.
+    // and the messages come below them all.
     m_again->setSizePolicy(retained(m_again->sizePolicy()));
     m_cancel->setSizePolicy(retained(m_cancel->sizePolicy()));
     auto* grid = new QGridLayout(this);
@@ -144,6 +144,7 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
 
     connect(m_printers, &PrinterChooser::chosen, this, &PrintSection::printerChosen);
     connect(m_printers, &PrinterChooser::twoSided, this, &PrintSection::printerTwoSided);
+    connect(m_printers, &PrinterChooser::twoSided, this, &PrintSection::refresh);
     connect(m_printers, &PrinterChooser::listed, this, &PrintSection::showPrinters);
     connect(m_reverse, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
     connect(m_turn, &QCheckBox::toggled, this, &PrintSection::rememberPaper);
@@ -219,8 +220,11 @@ void PrintSection::refresh() {
     const bool waiting = m_stage == Stage::AwaitingBacks;
     const int sheets = m_pdf.isOpen() ? m_pdf.stack().sheets : 0;
     m_printers->setLocked(m_busy);
-    m_reverse->setEnabled(!m_busy && !waiting);
-    m_turn->setEnabled(!m_busy && !waiting);
+    // Both sides at once: one job, no stack put back, so no paper path to choose.
+    const bool oneJob = twoSided();
+    m_fronts->setText(QString::fromUtf8(oneJob ? "Печатать с обеи&х сторон" : "Печатать ли&цевые"));
+    m_reverse->setEnabled(!m_busy && !waiting && !oneJob);
+    m_turn->setEnabled(!m_busy && !waiting && !oneJob);
     m_fronts->setEnabled(idle && !backsPending() && m_pdf.isOpen());
     m_backs->setEnabled(idle && waiting);
     m_testBooklet->setEnabled(idle && !backsPending());
@@ -251,16 +255,21 @@ QString PrintSection::pendingPrint() const {
              QString::fromStdString(state.printer));
 }
 
-bool PrintSection::mayQuit() {
+bool PrintSection::mayQuit(Leaving leaving) {
     if (!backsPending()) return true;
-    QMessageBox question(QMessageBox::Question, QString::fromUtf8("Выход"),
-                         QString::fromUtf8("Обороты %1 ещё не напечатаны. Выйти? Печать "
-                                           "сохранится: её можно будет закончить при следующем "
-                                           "запуске.")
-                             .arg(pendingPrint()),
-                         QMessageBox::NoButton, window());
+    const bool program = leaving == Leaving::Program;
+    QMessageBox question(
+        QMessageBox::Question, QString::fromUtf8(program ? "Выход" : "Закрытие окна"),
+        QString::fromUtf8(program ? "Обороты %1 ещё не напечатаны. Выйти? Печать сохранится: её "
+                                    "можно будет закончить при следующем запуске."
+                                  : "Обороты %1 ещё не напечатаны. Закрыть окно? Печать "
+                                    "сохранится: её можно будет закончить, когда окно откроется "
+                                    "снова.")
+            .arg(pendingPrint()),
+        QMessageBox::NoButton, window());
     question.setObjectName(QStringLiteral("quitWithBacksPending"));
-    QPushButton* quit = question.addButton(QString::fromUtf8("Выйти"), QMessageBox::AcceptRole);
+    QPushButton* quit = question.addButton(QString::fromUtf8(program ? "Выйти" : "Закрыть окно"),
+                                           QMessageBox::AcceptRole);
     question.setDefaultButton(
         question.addButton(QString::fromUtf8("Остаться"), QMessageBox::RejectRole));
     question.exec();
@@ -363,8 +372,33 @@ void PrintSection::printNextRun() {
 
 void PrintSection::printFronts() { startPrint(0); }
 
+// Both sides at once only where the printer prints them; the manual way everywhere else.
+bool PrintSection::twoSided() const {
+    return m_pdf.stackChoice().twoSided && m_printers->currentTwoSided();
+}
+
+bool PrintSection::mayStartAnother() {
+    if (m_stage != Stage::AwaitingBacks || backsPending()) return true;
+    QMessageBox question(QMessageBox::Question, QString::fromUtf8("Печать"),
+                         QString::fromUtf8("Обороты тестовой брошюры ещё не напечатаны: её листы "
+                                           "ждут в лотке. Отказаться от них и начать другую "
+                                           "печать?"),
+                         QMessageBox::NoButton, window());
+    question.setObjectName(QStringLiteral("testBookletBacksPending"));
+    QPushButton* drop = question.addButton(QString::fromUtf8("Отказаться от оборотов"),
+                                           QMessageBox::DestructiveRole);
+    question.setDefaultButton(
+        question.addButton(QString::fromUtf8("Отмена"), QMessageBox::RejectRole));
+    question.exec();
+    if (question.clickedButton() != drop) return false;
+    m_stage = Stage::Idle;
+    m_failed.reset();
+    m_instruction->hide();
+    return true;
+}
+
 void PrintSection::printTestBooklet() {
-    if (m_busy || backsPending()) return;
+    if (m_busy || backsPending() || !mayStartAnother()) return;
     RunRequest request;
     // Two sheets of its own: the paper path is what it tests, not the stack.
     request.options.perSide = m_pdf.perSide();
@@ -380,9 +414,9 @@ void PrintSection::printTestBooklet() {
 void PrintSection::reprintSheet(int sheet) { startPrint(sheet); }
 
 void PrintSection::startPrint(int sheet) {
-    if (!m_pdf.isOpen() || m_busy || backsPending() || m_printers->empty()) return;
-    // Both sides at once only where the printer prints them; the manual way everywhere else.
-    const bool twoSided = m_pdf.stackChoice().twoSided && m_printers->currentTwoSided();
+    if (!m_pdf.isOpen() || m_busy || backsPending() || m_printers->empty() || !mayStartAnother())
+        return;
+    const bool twoSided = this->twoSided();
     RunRequest request;
     // The print begins on the worker: with a creep it makes a sheet first to check it, which
     // takes a while for a large document.

@@ -49,9 +49,11 @@ public:
     bool backsPending() const;
     // "report.pdf" (5 листов) on «alpha»: the print whose backs are pending, for a question.
     QString pendingPrint() const;
-    // Asks whether to quit with the backs pending; true when there are none or the user quits.
-    // The print stays saved for the next start either way.
-    bool mayQuit();
+    // What the user leaves with the backs pending: the program, or only the window.
+    enum class Leaving { Program, Window };
+    // Asks whether to leave with the backs pending; true when there are none or the user leaves.
+    // The print stays saved either way.
+    bool mayQuit(Leaving leaving = Leaving::Program);
     // Forgets the pending backs, here and in the state folder.
     void dropBacks();
     // Forgets the print saved for `document` (State::document), not taken up.
@@ -79,6 +81,10 @@ private:
     void printerChosen();
     void noteSettingsOfThePrint();
     void startPrint(int sheet);
+    // Both sides at once, where the printer prints them and the user chose it.
+    bool twoSided() const;
+    // The test booklet's backs wait in the tray: another print goes only once the user drops them.
+    bool mayStartAnother();
     void showPrinters(const PrintOutcome& outcome, int count);
 
     void start(const RunRequest& request);

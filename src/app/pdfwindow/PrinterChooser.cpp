@@ -57,9 +57,11 @@ void PrinterChooser::choose(const std::string& printer) {
     if (index >= 0) m_printer->setCurrentIndex(index);
 }
 
+// The button stays enabled while listing, where a disabled one would hand its focus on; a press
+// meanwhile is ignored.
 void PrinterChooser::setLocked(bool locked) {
     m_printer->setEnabled(!locked && !m_listing);
-    m_refresh->setEnabled(!locked && !m_listing);
+    m_refresh->setEnabled(!locked);
 }
 
 void PrinterChooser::list() {
@@ -67,7 +69,6 @@ void PrinterChooser::list() {
     m_asked = true;
     m_listing = true;
     m_printer->setEnabled(false);
-    m_refresh->setEnabled(false);
     m_lister.start([this](const WorkerLink& link) {
         std::vector<printing::Printer> printers;
         const PrintOutcome outcome = ListPrinters(printers, AskInDialog(this, link));

@@ -2,6 +2,7 @@
 #include "SectionArea.h"
 
 #include <QHBoxLayout>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -32,25 +33,46 @@ SectionArea::SectionArea(QWidget* parent) : QScrollArea(parent) {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     setFocusPolicy(Qt::NoFocus);  // Tab goes to the sections' controls, and the area follows them
     auto* inside = new QWidget;
-    auto* columns = new QHBoxLayout(inside);
-    columns->setContentsMargins(0, 0, 0, 0);
-    columns->addWidget(Column(m_left, "document"), 1);
-    columns->addWidget(Column(m_right, "actions"), 1);
+    m_columns = new QHBoxLayout(inside);
+    m_columns->setContentsMargins(0, 0, 0, 0);
+    m_columns->addWidget(Column(m_left, "document"), 1);
+    m_columns->addWidget(Column(m_right, "actions"), 1);
     setWidget(inside);
 }
 
-// Wide enough for both columns at their least, each as wide as the wider needs, and a scroll bar
-// beside them, so that one never covers them.
-QSize SectionArea::minimumSizeHint() const {
-    const QWidget* inside = widget();
+bool SectionArea::sideBySide() const { return m_columns->direction() == QBoxLayout::LeftToRight; }
+
+// As wide as the wider column needs.
+int SectionArea::columnWidth() const {
     int column = 0;
     for (const QLayout* layout : {static_cast<const QLayout*>(m_left), static_cast<const QLayout*>(m_right)})
         column = std::max(column, layout->minimumSize().width());
-    const int spacing = inside->layout()->spacing();
-    return {2 * column + spacing + verticalScrollBar()->sizeHint().width(),
+    return column;
+}
+
+// Both columns at their least and a scroll bar beside them, so that one never covers them.
+int SectionArea::sideBySideWidth() const {
+    return 2 * columnWidth() + m_columns->spacing() + verticalScrollBar()->sizeHint().width();
+}
+
+QSize SectionArea::minimumSizeHint() const {
+    return {columnWidth() + verticalScrollBar()->sizeHint().width(),
             fontMetrics().lineSpacing() * LeastLines};
 }
 
 QSize SectionArea::sizeHint() const {
-    return {minimumSizeHint().width(), widget()->sizeHint().height()};
+    // The height the columns take side by side, whichever way they stand now.
+    const int height = sideBySide()
+                           ? widget()->sizeHint().height()
+                           : std::max(m_left->sizeHint().height(), m_right->sizeHint().height());
+    return {sideBySideWidth(), height};
+}
+
+// Decided by the area's own width, which a scroll bar coming or going does not change, so that
+// the columns never flip back and forth.
+void SectionArea::resizeEvent(QResizeEvent* event) {
+    const auto direction =
+        event->size().width() >= sideBySideWidth() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (direction != m_columns->direction()) m_columns->setDirection(direction);
+    QScrollArea::resizeEvent(event);
 }

@@ -2,9 +2,11 @@
 #pragma once
 // The window's sections in two columns of a fixed width each, in the window's one scroll area:
 // what does not fit the screen scrolls there, and the window never outgrows the screen. A
-// caption that changes, or a long one, never moves a column's edge.
+// caption that changes, or a long one, never moves a column's edge. Too narrow for both columns
+// side by side (a small screen beside the main window), the right column goes under the left.
 #include <QScrollArea>
 
+class QBoxLayout;
 class QVBoxLayout;
 
 class SectionArea : public QScrollArea {
@@ -13,11 +15,20 @@ public:
     // The columns' layouts: what the document is, on the left, and what to do with it.
     QVBoxLayout* left() const { return m_left; }
     QVBoxLayout* right() const { return m_right; }
-    // Room for the sections without scrolling; at the least, a few lines of them.
+    // Both columns side by side now, or one under the other.
+    bool sideBySide() const;
+    // Room for both columns side by side without scrolling; at the least, one column and a few
+    // lines of it.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    int columnWidth() const;
+    int sideBySideWidth() const;
+    QBoxLayout* m_columns;
     QVBoxLayout* m_left;
     QVBoxLayout* m_right;
 };

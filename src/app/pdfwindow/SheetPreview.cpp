@@ -19,7 +19,7 @@
 namespace {
 
 // The least room for one side of a sheet, landscape or portrait; it grows with the window.
-constexpr QSize SideBox(180, 180);
+constexpr QSize SideBox(160, 160);
 
 // What a side's picture is called while it shows no sheet.
 QString SideName(runfiles::Run run) {
@@ -58,8 +58,15 @@ SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addLayout(choice, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(QString::fromUtf8("Лицевая сторона (первый прогон)")), 1, 0);
-    grid->addWidget(new QLabel(QString::fromUtf8("Оборот (второй прогон)")), 1, 1);
+    // Captions that wrap, so that the pictures side by side fit the column of a small screen.
+    const auto caption = [](const char* name, const char* text) {
+        auto* label = new WrappedText(name, 2);
+        label->setText(QString::fromUtf8(text));
+        label->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        return label;
+    };
+    grid->addWidget(caption("frontCaption", "Лицевая сторона (первый прогон)"), 1, 0);
+    grid->addWidget(caption("backCaption", "Оборот (второй прогон)"), 1, 1);
     grid->addWidget(m_front, 2, 0);
     grid->addWidget(m_back, 2, 1);
     // Room for the longest note, so that the picture keeps its place whichever shows.

@@ -129,21 +129,24 @@ StackOptions::StackOptions(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
     details->hide();
     auto* grid = new QGridLayout(details);
     grid->setContentsMargins(0, 0, 0, 0);
-    const auto addChoice = [grid](const char* caption, QWidget* control, int row, int column) {
+    // One choice a line, so that the column stays narrow enough for a small screen, with the
+    // paper's longest name in full.
+    m_paper->setMinimumWidth(m_paper->sizeHint().width());
+    const auto addChoice = [grid](const char* caption, QWidget* control) {
         auto* label = new QLabel(QString::fromUtf8(caption));
         label->setBuddy(control);
-        grid->addWidget(label, row, column);
-        grid->addWidget(control, row, column + 1);
+        const int row = grid->rowCount();
+        grid->addWidget(label, row, 0);
+        grid->addWidget(control, row, 1);
     };
-    addChoice("Т&етради по:", m_signature, 0, 0);
-    addChoice("&Экземпляров:", m_copies, 0, 2);
-    addChoice("&Сдвиг к сгибу:", m_creep, 1, 0);
-    addChoice("Бу&мага:", m_paper, 1, 2);
-    grid->addWidget(creepWhy, 2, 0, 1, 4);
-    grid->addWidget(m_twoSided, 3, 0, 1, 4);
-    grid->addWidget(m_twoSidedNote, 4, 0, 1, 4);
+    addChoice("Т&етради по:", m_signature);
+    addChoice("&Экземпляров:", m_copies);
+    addChoice("&Сдвиг к сгибу:", m_creep);
+    grid->addWidget(creepWhy, grid->rowCount(), 0, 1, 2);
+    addChoice("Бу&мага:", m_paper);
+    grid->addWidget(m_twoSided, grid->rowCount(), 0, 1, 2);
+    grid->addWidget(m_twoSidedNote, grid->rowCount(), 0, 1, 2);
     grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
     auto* header = new QHBoxLayout;
     header->addWidget(m_open);
     header->addWidget(m_signatures, 1);

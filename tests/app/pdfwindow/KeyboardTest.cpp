@@ -8,12 +8,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdlib>
 
 #include "PdfWindowFixture.h"
+#include "PrintSection.h"
+#include "PrinterChooser.h"
 
 namespace {
 
@@ -151,6 +155,52 @@ TEST_F(Keyboard, EscClosesAnOpenListBeforeTheWindow) {
     }
     QTest::keyClick(Child<QComboBox>("sheetPaper"), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible()) << "Esc on a closed list closes the window";
+}
+
+// «Обновить» keeps the focus while the printers are listed again, where the user left it, and a
+// second press meanwhile asks the server nothing more.
+TEST_F(Keyboard, RefreshingThePrintersLeavesTheFocusOnTheButton) {
+    auto* chooser = window.findChild<PrinterChooser*>();
+    ASSERT_TRUE(chooser);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser->listing(); }, 20000));
+    auto* refresh = Child<QAbstractButton>("refreshPrinters");
+    refresh->setFocus(Qt::TabFocusReason);
+    QSignalSpy listed(window.printing(), &PrintSection::printersListed);
+    QTest::keyClick(refresh, Qt::Key_Space);
+    const auto focused = [] { return QApplication::focusWidget()->objectName().toStdString(); };
+    EXPECT_EQ(focused(), "refreshPrinters");
+    QTest::keyClick(refresh, Qt::Key_Space);
+    ASSERT_TRUE(listed.wait(20000));
+    QTest::qWait(100);
+    EXPECT_EQ(listed.count(), 1);
+    EXPECT_EQ(focused(), "refreshPrinters");
+}
+
+// In a window too small to show it all, what the print section says after a press of one of its
+// buttons is brought into sight by the window's one scroll area, the button kept in sight too.
+TEST_F(Keyboard, APrintMessageComesIntoSight) {
+    auto* chooser = window.findChild<PrinterChooser*>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chooser->listing(); }, 20000));
+    // As narrow as beside the main window on a small screen, as high as such a screen has room.
+    window.resize(window.minimumSizeHint().width(), 540);
+    QTest::qWait(200);
+    auto* sections = Child<QScrollArea>("sections");
+    auto* refresh = Child<QAbstractButton>("refreshPrinters");
+    auto* status = Child<QLabel>("printStatus");
+    status->clear();  // what the listing says comes again
+    QTest::qWait(50);
+    sections->verticalScrollBar()->setValue(0);
+    sections->ensureWidgetVisible(refresh, 0, 0);  // the button at the bottom edge
+    QTest::qWait(50);
+    ASSERT_TRUE(status->visibleRegion().isEmpty()) << "the window shows it all already";
+    refresh->setFocus(Qt::TabFocusReason);
+    QSignalSpy listed(window.printing(), &PrintSection::printersListed);
+    QTest::keyClick(refresh, Qt::Key_Space);
+    ASSERT_TRUE(listed.wait(20000));
+    QTest::qWait(100);
+    ASSERT_FALSE(status->text().isEmpty());
+    EXPECT_EQ(status->visibleRegion().boundingRect(), status->rect()) << status->text().toStdString();
+    EXPECT_FALSE(refresh->visibleRegion().isEmpty()) << "the button went out of sight";
 }
 
 // The picture's sheet first, as the window reads left to right, then the right column top down,

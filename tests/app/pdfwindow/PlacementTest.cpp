@@ -65,6 +65,7 @@ public:
     // The window beside a main window at the screen's left, shown and framed by the window
     // manager, and settled after what showing it set off.
     void Show(PdfWindow& window) {
+        ShowMainWindow();
         window.PlaceBeside(MainFrame());
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -75,7 +76,19 @@ public:
     static void Settle() { QTest::qWait(500); }
 
     static QRect Free() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    static QRect MainFrame() { return {Free().left(), Free().top(), 590, 440}; }
+    // A window of the main window's size at the screen's left, framed as the user sees it.
+    void ShowMainWindow() {
+        if (mainWindow.isVisible()) return;
+        mainWindow.setWindowTitle(QStringLiteral("main"));
+        mainWindow.setFixedSize(590, 414);
+        mainWindow.move(Free().topLeft());
+        mainWindow.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&mainWindow));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return mainWindow.frameGeometry() != mainWindow.geometry(); }))
+            << "no window manager framed the main window";
+        Settle();
+    }
+    QRect MainFrame() const { return mainWindow.frameGeometry(); }
 
     // The whole screen, title bars included, as the user sees it.
     static void Screenshot(const PdfWindow& window, const char* state) {
@@ -95,6 +108,7 @@ public:
     }
 
     QTemporaryDir folder;
+    QWidget mainWindow;
 };
 
 // What the user sees and reaches: buttons, lists, boxes and words.
@@ -113,6 +127,12 @@ QList<QWidget*> SeenControls(const QWidget& window) {
 
 QRect Global(const QWidget* control) {
     return {control->mapToGlobal(QPoint(0, 0)), control->size()};
+}
+
+// The part of a control the user sees now, what the scroll area hides left out.
+QRect Seen(const QWidget* control) {
+    const QRect seen = control->visibleRegion().boundingRect();
+    return {control->mapToGlobal(seen.topLeft()), seen.size()};
 }
 
 std::string Named(const QWidget* control) {
@@ -161,10 +181,10 @@ TEST_F(OnScreen, TheFrameIsOnTheScreenAndNoControlsOverlapInEachState) {
         Settle();
         const QRect frame = window.frameGeometry();
         EXPECT_TRUE(Free().contains(frame)) << Said(frame) << " on " << Said(Free());
-        if (Free().width() - MainFrame().width() >= window.minimumSizeHint().width() + 20) {
-            EXPECT_FALSE(frame.intersects(MainFrame())) << Said(frame);
-            EXPECT_EQ(frame.top(), MainFrame().top()) << "tops aligned";
-        }
+        // Every screen tried has room beside the main window, the smallest too: its page lists,
+        // which span its width, and «Выход» stay in sight.
+        EXPECT_FALSE(frame.intersects(MainFrame())) << Said(frame) << " over " << Said(MainFrame());
+        EXPECT_EQ(frame.top(), MainFrame().top()) << "tops aligned";
 
         const QList<QWidget*> controls = SeenControls(window);
         EXPECT_GE(controls.size(), 12);
@@ -172,9 +192,9 @@ TEST_F(OnScreen, TheFrameIsOnTheScreenAndNoControlsOverlapInEachState) {
             for (qsizetype j = i + 1; j < controls.size(); ++j) {
                 const QWidget *a = controls[i], *b = controls[j];
                 if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
-                EXPECT_FALSE(Global(a).intersects(Global(b)))
-                    << Named(a) << " " << Said(Global(a)) << " overlaps " << Named(b) << " "
-                    << Said(Global(b));
+                EXPECT_FALSE(Seen(a).intersects(Seen(b)))
+                    << Named(a) << " " << Said(Seen(a)) << " overlaps " << Named(b) << " "
+                    << Said(Seen(b));
             }
         // Every control can be brought whole into sight, on the screen, by the one scroll area.
         auto* sections = window.findChild<QScrollArea*>(QStringLiteral("sections"));

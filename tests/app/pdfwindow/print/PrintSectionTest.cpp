@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -813,6 +814,30 @@ TEST_F(WindowPrinting, ASecondDocumentWithBacksPendingAsksFirst) {
     EXPECT_TRUE(NoPrintSaved());
 }
 
+// One print at a time: with the test booklet's backs waiting in the tray, another print asks
+// first; the test booklet's backs are dropped only when the user says so.
+TEST_F(WindowPrinting, TheTestBookletsPendingBacksAreAskedAboutBeforeAnotherPrint) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printTestBooklet")) << Shown("printStatus").toStdString();
+    for (const char* button : {"printFronts", "printTestBooklet"}) {
+        SCOPED_TRACE(button);
+        QString asked;
+        AnswerNextQuestion("Отмена", &asked);
+        Child<QPushButton>(button)->click();
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("тестовой брошюры"))) << asked.toStdString();
+        EXPECT_FALSE(window->printing()->busy());
+        EXPECT_TRUE(Child("instruction")->isVisible());
+        EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+    }
+    AnswerNextQuestion("Отказаться от оборотов");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const std::vector<std::string> fronts = PageTexts(Printed("alpha"));
+    ASSERT_EQ(fronts.size(), 2u);
+    EXPECT_NE(fronts[0].find("page"), std::string::npos) << fronts[0];
+    EXPECT_TRUE(window->printing()->backsPending());
+}
+
 // Quitting with the backs pending asks; the print is kept, and the next start offers its backs,
 // which then print as they would have before.
 TEST_F(WindowPrinting, BacksPendingAtQuitArePrintedAfterARestart) {
@@ -913,11 +938,14 @@ TEST_F(WindowPrinting, ClosingWithBacksPendingAsksFirst) {
         QString asked;
         AnswerNextQuestion("Остаться", &asked);
         QTest::keyClick(window.get(), keys.key(), keys.keyboardModifiers());
+        // Only the window closes, and the question says so.
         EXPECT_TRUE(asked.contains(QString::fromUtf8("Обороты"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QString::fromUtf8("Закрыть окно?"))) << asked.toStdString();
+        EXPECT_FALSE(asked.contains(QString::fromUtf8("Выйти"))) << asked.toStdString();
         EXPECT_TRUE(window->isVisible());
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        AnswerNextQuestion("Выйти");
+        AnswerNextQuestion("Закрыть окно");
         QTest::keyClick(window.get(), keys.key(), keys.keyboardModifiers());
         EXPECT_FALSE(window->isVisible());
     }
@@ -1055,8 +1083,18 @@ TEST_F(WindowPrinting, BothSidesAtOnceOnlyOnAPrinterThatPrintsThem) {
     ChoosePrinter("alpha");
     ASSERT_TRUE(twoSided->isEnabled());
     twoSided->setChecked(true);
+    // No fronts and backs, no stack to put back: the button says what goes, and the paper path,
+    // which only a stack put back takes, cannot be chosen.
+    const auto manual = [this] {
+        return std::vector<bool>{
+            Child<QPushButton>("printFronts")->text().remove(QLatin1Char('&')).contains(
+                QString::fromUtf8("лицевые")),
+            Child<QCheckBox>("reverseBacks")->isEnabled(), Child<QCheckBox>("turnBacks")->isEnabled()};
+    };
+    EXPECT_EQ(manual(), (std::vector<bool>{false, false, false}));
     // The checked box means nothing on the printer of one side: the manual way, fronts first.
     ChoosePrinter("onesided");
+    EXPECT_EQ(manual(), (std::vector<bool>{true, true, true}));
     ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
     EXPECT_TRUE(window->printing()->backsPending());
     window->printing()->dropBacks();
@@ -1086,6 +1124,15 @@ TEST_F(WindowPrinting, BothSidesAtOnceOnlyOnAPrinterThatPrintsThem) {
     EXPECT_TRUE(spooled == expected) << "job " << job << ": other bytes than the library's";
     const std::string jobOptions = printing_test::JobOptions(job);
     EXPECT_NE(jobOptions.find(" sides=two-sided-short-edge "), std::string::npos) << jobOptions;
+    // The job's title, which the server's queue shows, speaks of no backs.
+    const std::string log = printing_test::ReadFile(printing_test::PrivateCupsDir() + "/log/error_log");
+    const std::string titleKey = "[Job " + std::to_string(job) + "] argv[3]=\"";
+    const std::size_t title = log.find(titleKey);
+    ASSERT_NE(title, std::string::npos) << titleKey;
+    const std::string named = log.substr(title + titleKey.size(),
+                                         log.find('"', title + titleKey.size()) - title - titleKey.size());
+    EXPECT_EQ(named.find("обороты"), std::string::npos) << named;
+    EXPECT_EQ(named.find("лицевые"), std::string::npos) << named;
     EXPECT_EQ(PageTexts(Printed("alpha")).size(), 4u) << "both sides of two sheets";
     ASSERT_EQ(RunProgram({"lpadmin", "-x", "onesided"}), 0);
 }
@@ -1115,16 +1162,21 @@ struct Places {
     std::map<QString, QRect> controls;
 };
 
+// A control in the window's scroll area has its place in what the area scrolls: the area may
+// scroll to bring a new message into sight, which moves nothing within it.
 Places PlacesOf(const QWidget& window) {
     Places places{window.size(), {}};
+    const auto* sections = window.findChild<QScrollArea*>(QStringLiteral("sections"));
     for (const QWidget* control : window.findChildren<QWidget*>()) {
         if (control->objectName().isEmpty() || !control->isVisibleTo(&window) ||
             !(qobject_cast<const QAbstractButton*>(control) ||
               qobject_cast<const QComboBox*>(control) ||
               qobject_cast<const QAbstractSpinBox*>(control)))
             continue;
+        const QWidget* within =
+            sections && sections->widget()->isAncestorOf(control) ? sections->widget() : &window;
         places.controls[control->objectName()] =
-            QRect(control->mapTo(&window, QPoint(0, 0)), control->size());
+            QRect(control->mapTo(within, QPoint(0, 0)), control->size());
     }
     return places;
 }
