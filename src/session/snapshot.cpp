@@ -21,7 +21,7 @@ namespace {
 [[noreturn]] void ThrowWhyUnreadable(const std::string& path, int error) {
     runfiles::Document::Open(path);
     throw runfiles::Error(runfiles::Failure::Unreadable, path,
-                          std::string("cannot be read: ") + std::strerror(error));
+                          std::string("cannot be read: ") + std::strerror(error), error);
 }
 
 // The whole file, read through one descriptor: what the fronts are made of is what was read.

@@ -20,7 +20,7 @@
 #include <QVBoxLayout>
 
 #include "DocumentSummary.h"
-#include "FailureText.h"
+#include "PrintMessages.h"
 #include "PrintSection.h"
 #include "PrintedDocument.h"
 #include "PrintTexts.h"
@@ -226,8 +226,9 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
     if (question.clickedButton() == drop) {
         try {
             m_print->store().Forget(pending->document);
-        } catch (const session::Error& error) {
-            showProblem(SessionFailureText(error));
+        } catch (const session::Error&) {
+            showProblem(DropFailedText(QString::fromStdString(pending->DocumentName()),
+                                       QString::fromStdString(m_print->store().Folder())));
         }
         return false;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintSection.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "FailureText.h"
@@ -46,6 +48,11 @@ std::string StateFolder() {
 QSizePolicy retained(QSizePolicy policy) {
     policy.setRetainSizeWhenHidden(true);
     return policy;
+}
+
+// A button's words as a message names it: «Печатать лицевые».
+QString Named(const QAbstractButton* button) {
+    return button->text().remove(QLatin1Char('&'));
 }
 
 QPushButton* Button(const char* text, const char* name) {
@@ -187,7 +194,7 @@ void PrintSection::rememberPaper() {
 
 void PrintSection::listPrinters() {
     if (m_printers->listing()) return;
-    m_status->setText(QString::fromUtf8("Ищутся принтеры…"));
+    m_status->setText(QString::fromUtf8("Поиск принтеров…"));
     // A print waiting for its backs keeps its printer chosen.
     m_printers->setPreferred(backsPending() ? m_print->state().printer : std::string());
     m_printers->list();
@@ -195,10 +202,16 @@ void PrintSection::listPrinters() {
 }
 
 void PrintSection::showPrinters(const PrintOutcome& outcome, int count) {
+    // Said until the next listing, whatever document comes: an empty list never goes unexplained.
+    m_printersProblem.clear();
     if (!outcome.ok())
-        m_status->setText(PrintFailureText(outcome));
+        m_printersProblem = PrintFailureText(outcome, QString::fromUtf8("Обновить"));
     else if (count == 0)
-        m_status->setText(QString::fromUtf8("На сервере печати нет ни одного принтера."));
+        m_printersProblem = QString::fromUtf8(
+            "На сервере печати нет ни одного принтера. Добавьте принтер в настройках печати "
+            "системы и нажмите «Обновить».");
+    if (!m_printersProblem.isEmpty())
+        m_status->setText(m_printersProblem);
     else if (!m_busy)
         m_status->clear();
     refresh();
@@ -224,7 +237,7 @@ void PrintSection::refresh() {
     }
     m_sheet->setEnabled(idle && !backsPending() && sheets > 0);
     m_reprint->setEnabled(idle && !backsPending() && sheets > 0);
-    m_again->setVisible(m_failed.has_value() && !m_busy);
+    m_again->setVisible(againNeeded());
     m_again->setEnabled(idle);
     m_cancel->setVisible(m_busy);
     m_cancel->setEnabled(m_busy && m_job > 0 && !m_cancelling);
@@ -232,12 +245,35 @@ void PrintSection::refresh() {
 
 bool PrintSection::backsPending() const { return m_print && m_print->state().Pending(); }
 
+// «Отправить снова» only where no other button does the same: a run failed as it began goes
+// again by its own button, the backs by «Печатать обороты».
+bool PrintSection::againNeeded() const {
+    if (!m_failed || m_busy) return false;
+    if (m_failed->run == runfiles::Run::Back) return m_stage != Stage::AwaitingBacks;
+    return backsPending();
+}
+
+QString PrintSection::retryName() const {
+    if (m_stage == Stage::AwaitingBacks) return Named(m_backs);
+    if (againNeeded()) return Named(m_again);
+    if (m_failed && m_failed->sheet > 0) return Named(m_reprint);
+    if (m_failed && !m_failed->flow && !m_failed->begin) return Named(m_testBooklet);
+    return Named(m_fronts);
+}
+
+QString PrintSection::standingProblems() const {
+    QStringList problems;
+    for (const QString& problem : {m_printersProblem, m_dropProblem})
+        if (!problem.isEmpty()) problems << problem;
+    return problems.join(QLatin1Char(' '));
+}
+
 QString PrintSection::pendingPrint() const {
     if (!m_print) return {};
     const session::State state = m_print->state();
     return QString::fromUtf8("«%1» (%2) на принтере «%3»")
         .arg(QString::fromStdString(state.DocumentName()), SheetCount(state.sheets),
-             QString::fromStdString(state.printer));
+             m_printers->shownName(state.printer));
 }
 
 bool PrintSection::mayQuit() {
@@ -258,10 +294,15 @@ bool PrintSection::mayQuit() {
 
 void PrintSection::dropBacks() {
     if (m_busy || !m_print) return;
+    m_dropProblem.clear();
     try {
         m_print->Drop();
-    } catch (const session::Error& error) {
-        m_status->setText(SessionFailureText(error));
+    } catch (const session::Error&) {
+        // The print stays saved, and is offered again at the next start: said until then.
+        m_dropProblem =
+            DropFailedText(QString::fromStdString(m_print->state().DocumentName()),
+                           QString::fromStdString(m_store.Folder()));
+        m_status->setText(m_dropProblem);
     }
     // Every hold on the flow goes, and with the last its lock on the document.
     m_print.reset();
@@ -312,7 +353,7 @@ void PrintSection::printerChosen() {
     }
     m_status->setText(QString::fromUtf8("Внимание: лицевые стороны печатались на «%1», обороты "
                                         "пойдут на «%2». Положите стопку в лоток этого принтера.")
-                          .arg(QString::fromStdString(before), QString::fromStdString(chosen)));
+                          .arg(m_printers->shownName(before), m_printers->shownName(chosen)));
 }
 
 // The backs are made as the fronts were, whatever the window shows now: a change says so.
@@ -346,7 +387,7 @@ void PrintSection::forgetDocument() {
     m_attempt = 0;
     if (m_stage != Stage::AwaitingBacks) m_stage = Stage::Idle;
     m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
-    m_status->clear();
+    m_status->setText(standingProblems());
     refresh();
 }
 
@@ -417,8 +458,9 @@ void PrintSection::start(const RunRequest& given) {
     RunRequest request = given;
     request.printer = m_printers->current();
     if (request.flow) request.printer = request.flow->state().printer;
+    // The same run of the same document after a failure, by whichever button, is another try.
     const bool again = m_failed && m_failed->run == request.run &&
-                       m_failed->sheet == request.sheet && m_failed->flow == request.flow;
+                       m_failed->sheet == request.sheet && m_failed->title == request.title;
     m_attempt = again ? m_attempt + 1 : 1;
     m_running = request;
     m_failed.reset();
@@ -426,11 +468,13 @@ void PrintSection::start(const RunRequest& given) {
     m_job = 0;
     m_cancelledJob = 0;
     m_cancelling = false;
+    m_seenPrinting = false;
+    m_queueStopped = false;
     m_instruction->hide();
     m_status->setText(QString::fromUtf8("%1: %2 на «%3»…")
                           .arg(RunLabel(request),
                                Agreed(request, "отправляются", "отправляется", "отправляется"),
-                               QString::fromStdString(request.printer)));
+                               m_printers->shownName(request.printer)));
     refresh();
     m_follower.start([this, request](const WorkerLink& link) {
         const PrintOutcome outcome = PrintAndFollow(
@@ -471,7 +515,7 @@ void PrintSection::cancelAnswered(int job, const PrintOutcome& outcome) {
     } else if (m_busy && job == m_job) {
         m_status->setText(QString::fromUtf8("Задание %1 не отменено. %2")
                               .arg(job)
-                              .arg(PrintFailureText(outcome)));
+                              .arg(PrintFailureText(outcome, Named(m_cancel))));
     }
     refresh();
 }
@@ -480,6 +524,8 @@ void PrintSection::showState(const printing::JobStatus& status) {
     if (!m_busy) return;
     const bool first = m_job == 0;
     m_job = status.id;
+    if (status.state == printing::JobState::Processing) m_seenPrinting = true;
+    m_queueStopped = status.queueStopped;
     if (first) refresh();
     if (m_cancelling) return;
     m_status->setText(QString::fromUtf8("%1, задание %2: %3")
@@ -500,6 +546,8 @@ void PrintSection::ended(const PrintOutcome& outcome) {
     const std::optional<session::State> state =
         m_running.flow ? std::optional(m_running.flow->state()) : std::nullopt;
     const bool over = state && !state->Pending() && state->step != session::Step::Fronts;
+    const FrontsOut frontsOut =
+        m_running.run == runfiles::Run::Back ? FrontsOut::Yes : FrontsOut::No;
     if (outcome.sessionError && outcome.sessionError->failure() == session::Failure::Changed) {
         // The flow ended the print: backs of another file would waste the stack.
         m_running.flow.reset();
@@ -507,8 +555,9 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         m_failed.reset();
         m_stage = Stage::Idle;
         m_instruction->hide();
-        m_status->setText(QString::fromUtf8("%1 %2. %3")
-                              .arg(label, notPrinted, SessionFailureText(*outcome.sessionError)));
+        m_status->setText(
+            QString::fromUtf8("%1 %2. %3")
+                .arg(label, notPrinted, SessionFailureText(*outcome.sessionError, frontsOut)));
     } else if (!outcome.ok()) {
         // A print refused as it began (its options, another print of the document) has nothing
         // to send again until something changes.
@@ -528,12 +577,26 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
         const QString attempt =
             m_attempt > 1 ? QString::fromUtf8(" (попытка %1)").arg(m_attempt) : QString();
-        m_status->setText(cancelledByUs
-                              ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
-                                    .arg(label)
-                                    .arg(m_cancelledJob)
-                              : QString::fromUtf8("%1 %2%3. %4")
-                                    .arg(label, notPrinted, attempt, PrintFailureText(outcome)));
+        // A job cancelled while it printed may have put some sheets out already.
+        const QString sheetsOut =
+            m_seenPrinting && outcome.printError &&
+                    outcome.printError->failure() == printing::Failure::Cancelled
+                ? QString::fromUtf8(" Часть листов могла уже выйти: уберите их, прежде чем "
+                                    "печатать снова.")
+                : QString();
+        m_status->setText(
+            cancelledByUs
+                ? QString::fromUtf8("%1: сервер печати отменил задание %2.%3 Нажмите «%4», чтобы "
+                                    "напечатать снова.")
+                      .arg(label)
+                      .arg(m_cancelledJob)
+                      .arg(sheetsOut, retryName())
+                : QString::fromUtf8("%1 %2%3. %4%5")
+                      .arg(label, notPrinted, attempt,
+                           PrintFailureText(outcome, retryName(), frontsOut,
+                                            m_queueStopped ? QueueSeen::Stopped
+                                                           : QueueSeen::Running),
+                           sheetsOut));
     } else if ((state && state->AwaitingBacks()) ||
                (!m_running.flow && m_running.run == runfiles::Run::Front)) {
         // The fronts are out (the test booklet's too): the stack goes back for the backs.

@@ -82,6 +82,12 @@ private:
     void ended(const PrintOutcome& outcome);
     void cancelAnswered(int job, const PrintOutcome& outcome);
     void rememberPaper();
+    // «Отправить снова» is the only button that tries the failed run again.
+    bool againNeeded() const;
+    // The button that tries the failed run again, as a message names it.
+    QString retryName() const;
+    // What stays said whatever document is opened: the printers' listing, a print not dropped.
+    QString standingProblems() const;
     // After the test booklet: how to read it, and the boxes to tick.
     void showTestBookletGuide();
 
@@ -108,6 +114,10 @@ private:
     bool m_cancelling = false;  // a cancel is on its way to the server
     int m_attempt = 0;          // how often the same run was sent in a row
     bool m_jobUnknown = false;  // the run failed as a job the server no longer knows
+    bool m_seenPrinting = false;  // the job followed was seen printing: sheets may be out
+    bool m_queueStopped = false;  // its queue was last seen stopped
+    QString m_printersProblem;    // why the printer list is empty, until the next listing
+    QString m_dropProblem;        // a print given up that stays saved
     session::Store m_store;
     // The booklet print whose fronts were sent, until its backs are done or dropped; it owns the
     // steps, this section shows them.
