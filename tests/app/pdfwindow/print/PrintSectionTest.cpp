@@ -79,6 +79,7 @@ protected:
     void TearDown() override {
         RunProgram({"cupsenable", "alpha"});
         RunProgram({"cupsaccept", "alpha"});
+        RunProgram({"lpadmin", "-p", "held", "-D", ""});
         RunProgram({"cancel", "-a"});
         // A print left pending is not the next test's.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
@@ -156,6 +157,27 @@ TEST_F(WindowPrinting, ListsThePrintersTheDefaultFirst) {
     EXPECT_EQ(printers->itemData(0).toString(), "zulu");
     EXPECT_TRUE(printers->itemText(0).contains(QString::fromUtf8("по умолчанию")));
     EXPECT_EQ(printers->currentIndex(), 0);
+}
+
+// A queue with a description is shown and named by it, its queue name a hint.
+TEST_F(WindowPrinting, APrinterIsNamedByItsDescriptionItsQueueAHint) {
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-D", "Принтер в коридоре"}), 0);
+    QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+    window->printing()->listPrinters();
+    ASSERT_TRUE(listed.wait(20000));
+    auto* printers = Child<QComboBox>("printer");
+    const int index = printers->findData(QStringLiteral("held"));
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(printers->itemText(index), QString::fromUtf8("Принтер в коридоре"));
+    EXPECT_TRUE(printers->itemData(index, Qt::ToolTipRole).toString().contains(u"held"));
+
+    OpenPdf(4);
+    ChoosePrinter("held");
+    EXPECT_TRUE(printers->toolTip().contains(u"held"));
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    EXPECT_TRUE(window->printing()->pendingPrint().endsWith(
+        QString::fromUtf8("на принтере «Принтер в коридоре»")))
+        << window->printing()->pendingPrint().toStdString();
 }
 
 // What reaches the printer: the first printed side of each run, as pdftotext reads it. Eight
