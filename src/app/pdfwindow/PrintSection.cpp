@@ -51,9 +51,7 @@ QSizePolicy retained(QSizePolicy policy) {
 }
 
 // A button's words as a message names it: «Печатать лицевые».
-QString Named(const QAbstractButton* button) {
-    return button->text().remove(QLatin1Char('&'));
-}
+QString Named(const QAbstractButton* button) { return button->text().remove(QLatin1Char('&')); }
 
 QPushButton* Button(const char* text, const char* name) {
     auto* button = new QPushButton(QString::fromUtf8(text));
@@ -299,9 +297,8 @@ void PrintSection::dropBacks() {
         m_print->Drop();
     } catch (const session::Error&) {
         // The print stays saved, and is offered again at the next start: said until then.
-        m_dropProblem =
-            DropFailedText(QString::fromStdString(m_print->state().DocumentName()),
-                           QString::fromStdString(m_store.Folder()));
+        m_dropProblem = DropFailedText(QString::fromStdString(m_print->state().DocumentName()),
+                                       QString::fromStdString(m_store.Folder()));
         m_status->setText(m_dropProblem);
     }
     // Every hold on the flow goes, and with the last its lock on the document.
@@ -562,7 +559,11 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         // A print refused as it began (its options, another print of the document) has nothing
         // to send again until something changes.
         const bool refused = m_running.begin && (outcome.fileError || outcome.sessionError);
-        if (!refused) m_failed = m_running;
+        // The test booklet has no flow to follow its job again: one the server kept is not
+        // offered to be sent twice.
+        const bool keptQueued = !m_running.flow && outcome.printError &&
+                                outcome.printError->jobLeft() == printing::JobLeft::NotCancelled;
+        if (!refused && !keptQueued) m_failed = m_running;
         m_jobUnknown =
             outcome.sessionError && outcome.sessionError->failure() == session::Failure::JobUnknown;
         // The flow says what the failure left: the fronts to send again (nothing to resume), the
@@ -581,22 +582,31 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         const QString sheetsOut =
             m_seenPrinting && outcome.printError &&
                     outcome.printError->failure() == printing::Failure::Cancelled
-                ? QString::fromUtf8(" Часть листов могла уже выйти: уберите их, прежде чем "
-                                    "печатать снова.")
+                ? QString::fromUtf8(
+                      " Часть листов могла уже выйти: уберите их, прежде чем "
+                      "печатать снова.")
                 : QString();
-        m_status->setText(
-            cancelledByUs
-                ? QString::fromUtf8("%1: сервер печати отменил задание %2.%3 Нажмите «%4», чтобы "
+        if (keptQueued) {
+            m_status->setText(QString::fromUtf8("%1: задание %2 осталось на сервере печати: его "
+                                                "не удалось снять, и оно может ещё напечататься. "
+                                                "Устраните причину там или снимите задание.")
+                                  .arg(label)
+                                  .arg(m_job));
+        } else {
+            m_status->setText(
+                cancelledByUs ? QString::fromUtf8(
+                                    "%1: сервер печати отменил задание %2.%3 Нажмите «%4», чтобы "
                                     "напечатать снова.")
-                      .arg(label)
-                      .arg(m_cancelledJob)
-                      .arg(sheetsOut, retryName())
-                : QString::fromUtf8("%1 %2%3. %4%5")
-                      .arg(label, notPrinted, attempt,
-                           PrintFailureText(outcome, retryName(), frontsOut,
-                                            m_queueStopped ? QueueSeen::Stopped
-                                                           : QueueSeen::Running),
-                           sheetsOut));
+                                    .arg(label)
+                                    .arg(m_cancelledJob)
+                                    .arg(sheetsOut, retryName())
+                              : QString::fromUtf8("%1 %2%3. %4%5")
+                                    .arg(label, notPrinted, attempt,
+                                         PrintFailureText(outcome, retryName(), frontsOut,
+                                                          m_queueStopped ? QueueSeen::Stopped
+                                                                         : QueueSeen::Running),
+                                         sheetsOut));
+        }
     } else if ((state && state->AwaitingBacks()) ||
                (!m_running.flow && m_running.run == runfiles::Run::Front)) {
         // The fronts are out (the test booklet's too): the stack goes back for the backs.

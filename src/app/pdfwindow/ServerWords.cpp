@@ -67,9 +67,11 @@ QString ServerWords(const std::string& detail) {
     }
     QString text;
     if (!known.isEmpty())
-        text += QString::fromUtf8("Сервер печати сообщает: %1.").arg(known.join(QStringLiteral("; ")));
+        text +=
+            QString::fromUtf8("Сервер печати сообщает: %1.").arg(known.join(QStringLiteral("; ")));
     if (!unknown.isEmpty())
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
-                QString::fromUtf8("Сервер печати ответил: %1.").arg(unknown.join(QStringLiteral(", ")));
+        text +=
+            (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+            QString::fromUtf8("Сервер печати ответил: %1.").arg(unknown.join(QStringLiteral(", ")));
     return text;
 }
