@@ -47,17 +47,19 @@ Document Document::Open(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
-            throw Error(Failure::NotFound, path, "no such file");
-        throw Error(Failure::Unreadable, path,
-                    std::string("cannot be read: ") + std::strerror(errno));
+            throw Error(Failure::NotFound, path, "no such file", errno);
+        const int error = errno;
+        throw Error(Failure::Unreadable, path, std::string("cannot be read: ") + std::strerror(error),
+                    error);
     }
     if (S_ISDIR(info.st_mode)) throw Error(Failure::NotAFile, path, "is a folder, not a PDF file");
     if (!S_ISREG(info.st_mode)) throw Error(Failure::NotAFile, path, "is not a regular file");
 
     Descriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
     if (file.fd < 0) {
-        throw Error(Failure::Unreadable, path,
-                    std::string("cannot be read: ") + std::strerror(errno));
+        const int error = errno;
+        throw Error(Failure::Unreadable, path, std::string("cannot be read: ") + std::strerror(error),
+                    error);
     }
     // Whatever the name points at now, the checks below are of the file we hold open.
     if (::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -70,7 +72,10 @@ Document Document::Open(const std::string& path) {
     impl->device = info.st_dev;
     impl->inode = info.st_ino;
     std::FILE* stream = ::fdopen(file.fd, "rb");
-    if (stream == nullptr) throw Error(Failure::Unreadable, path, std::strerror(errno));
+    if (stream == nullptr) {
+        const int error = errno;
+        throw Error(Failure::Unreadable, path, std::strerror(error), error);
+    }
     file.fd = -1;  // the stream owns it now, and hands it to qpdf
     return Load(std::move(impl), [&](QPDF& pdf) { pdf.processFile(path.c_str(), stream, true); });
 }

@@ -45,7 +45,21 @@ std::string Message(const std::string& path, const std::string& reason) {
 
 }  // namespace
 
-Error::Error(Failure failure, std::string path, const std::string& reason)
-    : std::runtime_error(Message(path, reason)), FFailure(failure), FPath(std::move(path)) {}
+Error::Error(Failure failure, std::string path, const std::string& reason, int systemError)
+    : std::runtime_error(Message(path, reason)),
+      FFailure(failure),
+      FPath(std::move(path)),
+      FReason(reason),
+      FSystemError(systemError) {}
+
+Error::Error(Option option, std::string path, const std::string& reason)
+    : Error(Failure::BadOptions, std::move(path), reason) {
+    FOption = option;
+}
+
+Error::Error(const Error& error, std::string path)
+    : Error(error.FFailure, std::move(path), error.FReason, error.FSystemError) {
+    FOption = error.FOption;
+}
 
 }  // namespace runfiles

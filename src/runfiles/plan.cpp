@@ -14,7 +14,7 @@ int detail::PageMode(int perSide) {
         case 4: return 1;
         case 8: return 2;
         default:
-            throw Error(Failure::BadOptions, {},
+            throw Error(Option::PerSide, {},
                         "pages per side must be 2, 4 or 8, not " + std::to_string(perSide));
     }
 }
@@ -22,11 +22,11 @@ int detail::PageMode(int perSide) {
 Plan MakePlan(int documentPages, int perSide) {
     const int pageMode = detail::PageMode(perSide);
     if (documentPages < 0) {
-        throw Error(Failure::BadOptions, {}, "a page count cannot be negative");
+        throw Error(Option::PageCount, {}, "a page count cannot be negative");
     }
     const booklet::Padding padding = booklet::PadPageCount(documentPages, pageMode);
     if (padding.pageCount == 0) {
-        throw Error(Failure::BadOptions, {}, "too many pages: " + std::to_string(documentPages));
+        throw Error(Option::PageCount, {}, "too many pages: " + std::to_string(documentPages));
     }
     return {documentPages, padding.pageCount, padding.blankPages, padding.sheetCount};
 }
@@ -36,22 +36,22 @@ Stack MakeStack(int documentPages, const Options& options) {
     stack.plan = MakePlan(documentPages, options.perSide);
     const int sheets = stack.plan.sheets;
     if (options.signature < 0 || options.signature > sheets) {
-        throw Error(Failure::BadOptions, {},
+        throw Error(Option::Signature, {},
                     "a signature of " + std::to_string(options.signature) +
                         " sheets does not fit a booklet of " + std::to_string(sheets) +
                         (sheets == 1 ? " sheet" : " sheets"));
     }
-    if (options.copies < 1) throw Error(Failure::BadOptions, {}, "at least one copy is needed");
+    if (options.copies < 1) throw Error(Option::Copies, {}, "at least one copy is needed");
     if (options.copies > std::numeric_limits<int>::max() / stack.plan.paddedPages) {
-        throw Error(Failure::BadOptions, {}, "too many copies: " + std::to_string(options.copies));
+        throw Error(Option::Copies, {}, "too many copies: " + std::to_string(options.copies));
     }
     // Written so that a NaN fails too.
     if (!(options.creep >= 0 && options.creep <= 1)) {
-        throw Error(Failure::BadOptions, {}, "the creep is the paper's thickness, 0 to 1 mm");
+        throw Error(Option::Creep, {}, "the creep is the paper's thickness, 0 to 1 mm");
     }
     if (options.output == Output::Pages &&
         (options.creep != 0 || options.sheetPaper != Paper::FirstPage)) {
-        throw Error(Failure::BadOptions, {},
+        throw Error(Option::SheetShape, {},
                     "the creep and the paper size shape the sheets, not the run files");
     }
     stack.sheetsPerSignature = options.signature == 0 ? sheets : options.signature;

@@ -62,7 +62,7 @@ std::vector<SideToPrint> RunSides(const Document& document, const Options& optio
     std::vector<SideToPrint> sides;
     if (sheet != 0) {
         if (sheet < 1 || sheet > stack.sheets) {
-            throw Error(Failure::BadOptions, document.Path(),
+            throw Error(Option::Sheet, document.Path(),
                         "there is no sheet " + std::to_string(sheet) + ", only 1 to " +
                             std::to_string(stack.sheets));
         }

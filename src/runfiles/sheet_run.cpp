@@ -276,7 +276,7 @@ void CheckCreep(Document::Impl& document, const Options& options, const Stack& s
         text << std::fixed << "a creep of " << options.creep << " mm moves the innermost of "
              << leaves << " leaves by " << most / kPointsPerMm
              << " mm, more than its pages have room for; choose smaller signatures";
-        throw Error(Failure::BadOptions, document.path, text.str());
+        throw Error(Option::Creep, document.path, text.str());
     }
 }
 

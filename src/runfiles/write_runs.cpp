@@ -91,7 +91,7 @@ void CheckOutput(const Document& document, const std::string& output, Overwrite 
     struct stat info {};
     if (::stat(output.c_str(), &info) != 0) return;
     if (info.st_dev == document.impl().device && info.st_ino == document.impl().inode) {
-        throw Error(Failure::BadOptions, output, "is the input itself; choose another output");
+        throw Error(Option::OutputPath, output, "is the input itself; choose another output");
     }
     // Never swapped into place, whatever the overwriting.
     if (S_ISDIR(info.st_mode))
@@ -144,7 +144,7 @@ void WriteRuns(const Document& document, const Options& options, const std::stri
     const auto front = std::filesystem::weakly_canonical(frontPath, frontError);
     const auto back = std::filesystem::weakly_canonical(backPath, backError);
     if (frontPath == backPath || (!frontError && !backError && front == back)) {
-        throw Error(Failure::BadOptions, backPath, "is also the front run's output");
+        throw Error(Option::OutputPath, backPath, "is also the front run's output");
     }
     WriteAll(document, options, {{frontPath, Run::Front}, {backPath, Run::Back}}, overwrite, sheet);
 }

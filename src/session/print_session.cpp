@@ -51,16 +51,16 @@ std::shared_ptr<PrintSession> PrintSession::Begin(Snapshot snapshot,
         try {
             return runfiles::MakeStack(snapshot.PageCount(), state.Options());
         } catch (const runfiles::Error& error) {
-            throw runfiles::Error(error.failure(), snapshot.Path(), error.what());
+            throw runfiles::Error(error, snapshot.Path());
         }
     }();
     if (stack.sheets > MaxStackSheets)
-        throw runfiles::Error(runfiles::Failure::BadOptions, snapshot.Path(),
+        throw runfiles::Error(runfiles::Option::Copies, snapshot.Path(),
                               "a stack of " + std::to_string(stack.sheets) +
                                   " sheets is more than one print takes (" +
                                   std::to_string(MaxStackSheets) + ")");
     if (sheet < 0 || sheet > stack.sheets)
-        throw runfiles::Error(runfiles::Failure::BadOptions, snapshot.Path(),
+        throw runfiles::Error(runfiles::Option::Sheet, snapshot.Path(),
                               "has no sheet " + std::to_string(sheet));
     state.sheet = sheet;
     state.sheets = sheet == 0 ? stack.sheets : 1;

@@ -32,7 +32,7 @@ Error NotAnswering(const std::string& path, const ReadControl& read, const char*
     if (error == ETIMEDOUT) throw NotAnswering(path, read, "");
     runfiles::Document::Open(path);
     throw runfiles::Error(runfiles::Failure::Unreadable, path,
-                          std::string("cannot be read: ") + std::strerror(error));
+                          std::string("cannot be read: ") + std::strerror(error), error);
 }
 
 std::string ReadAll(const std::string& path, const ReadControl& read) {

@@ -32,10 +32,16 @@ TEST(MakePlan, PadsAsThePageLists) {
 }
 
 TEST(MakePlan, RefusesWhatCannotBePrinted) {
+    using runfiles::Option;
     const struct {
         int pages;
         int perSide;
-    } kBad[] = {{10, 3}, {10, 0}, {10, 16}, {-1, 2}, {INT_MAX, 8}};
+        Option option;  // the one refused, for a caller to name it
+    } kBad[] = {{10, 3, Option::PerSide},
+                {10, 0, Option::PerSide},
+                {10, 16, Option::PerSide},
+                {-1, 2, Option::PageCount},
+                {INT_MAX, 8, Option::PageCount}};
     for (const auto& bad : kBad) {
         SCOPED_TRACE(std::to_string(bad.pages) + " pages, " + std::to_string(bad.perSide));
         try {
@@ -43,6 +49,7 @@ TEST(MakePlan, RefusesWhatCannotBePrinted) {
             ADD_FAILURE() << "planned";
         } catch (const runfiles::Error& e) {
             EXPECT_EQ(e.failure(), runfiles::Failure::BadOptions);
+            EXPECT_EQ(e.option(), bad.option);
             EXPECT_NE(std::string(e.what()), "");
         }
     }
@@ -80,25 +87,32 @@ TEST(MakeStack, RefusesWhatMakesNoSense) {
         change(options);
         return options;
     };
+    using runfiles::Option;
     const struct {
         const char* what;
         runfiles::Options options;
+        Option option;  // the one refused, for a caller to name it
     } kBad[] = {
-        {"a signature larger than the booklet", with([](auto& o) { o.signature = 8; })},
-        {"a negative signature", with([](auto& o) { o.signature = -1; })},
-        {"no copies", with([](auto& o) { o.copies = 0; })},
-        {"more copies than an int counts", with([](auto& o) { o.copies = INT_MAX / 20; })},
-        {"a creep above 1 mm", with([](auto& o) { o.creep = 1.01; })},
-        {"a negative creep", with([](auto& o) { o.creep = -0.1; })},
-        {"a creep that is no number", with([](auto& o) { o.creep = std::nan(""); })},
+        {"a signature larger than the booklet", with([](auto& o) { o.signature = 8; }),
+         Option::Signature},
+        {"a negative signature", with([](auto& o) { o.signature = -1; }), Option::Signature},
+        {"no copies", with([](auto& o) { o.copies = 0; }), Option::Copies},
+        {"more copies than an int counts", with([](auto& o) { o.copies = INT_MAX / 20; }),
+         Option::Copies},
+        {"a creep above 1 mm", with([](auto& o) { o.creep = 1.01; }), Option::Creep},
+        {"a negative creep", with([](auto& o) { o.creep = -0.1; }), Option::Creep},
+        {"a creep that is no number", with([](auto& o) { o.creep = std::nan(""); }),
+         Option::Creep},
         {"a creep on run files", with([](auto& o) {
              o.output = runfiles::Output::Pages;
              o.creep = 0.1;
-         })},
+         }),
+         Option::SheetShape},
         {"a paper on run files", with([](auto& o) {
              o.output = runfiles::Output::Pages;
              o.sheetPaper = runfiles::Paper::A3;
-         })},
+         }),
+         Option::SheetShape},
     };
     for (const auto& bad : kBad) {
         SCOPED_TRACE(bad.what);
@@ -107,6 +121,7 @@ TEST(MakeStack, RefusesWhatMakesNoSense) {
             ADD_FAILURE() << "stacked";
         } catch (const runfiles::Error& e) {
             EXPECT_EQ(e.failure(), runfiles::Failure::BadOptions);
+            EXPECT_EQ(e.option(), bad.option);
             EXPECT_NE(std::string(e.what()), "");
         }
     }

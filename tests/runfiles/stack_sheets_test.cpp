@@ -173,6 +173,7 @@ TEST(Creep, RefusedWhereItCannotFit) {
         ADD_FAILURE() << "written";
     } catch (const runfiles::Error& e) {
         EXPECT_EQ(e.failure(), runfiles::Failure::BadOptions);
+        EXPECT_EQ(e.option(), runfiles::Option::Creep);
         EXPECT_NE(std::string(e.what()).find("smaller signatures"), std::string::npos);
     }
     EXPECT_EQ(folder.List(), before);

@@ -208,6 +208,16 @@ TEST_F(AsOrdinaryUser, UnreadableInputIsRefused) {
     ::chmod(s.input.c_str(), 0);
     EXPECT_EQ(Run([&] { return FailsWith(Failure::Unreadable, [&] { Document::Open(s.input); }); }),
               0);
+    // The cause goes with it, for a caller to say "no permission" rather than any read error.
+    EXPECT_EQ(Run([&] {
+                  try {
+                      Document::Open(s.input);
+                  } catch (const runfiles::Error& e) {
+                      return e.systemError() == EACCES ? 0 : 1;
+                  }
+                  return 2;
+              }),
+              0);
 }
 
 // Replacing: the new runs take the old names, with the mode of a new file, and nothing else

@@ -1,12 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// What went wrong, said to the user in Russian.
+// What went wrong, said to the user in Russian: one row per cause, each with what to do next.
 #include <QString>
 
 #include "runfiles.h"
 #include "session.h"
 
-// One sentence or two about `error`, naming the file it concerns by its name.
+// What happened to the file, named by its name, then what to do: a read error by its cause, a
+// refused option by its name.
 QString FailureText(const runfiles::Error& error);
-// The same for a print in progress: the file changed since its fronts, or its state not kept.
-QString SessionFailureText(const session::Error& error);
+// Whether a print's fronts were out when its file was found changed.
+enum class FrontsOut { No, Yes };
+// The same for a print in progress: the file changed before or after its fronts, out of reach,
+// printed elsewhere, or its state not kept.
+QString SessionFailureText(const session::Error& error, FrontsOut frontsOut = FrontsOut::Yes);
+// How the queue of the job followed was last seen: a job that stops on a stopped queue was
+// stopped by the printer, not by its own fault.
+enum class QueueSeen { Running, Stopped };
+// A print server's failure: what happened, what the server said (see ServerWords), then what to
+// do, `retry` naming the button that tries again.
+QString PrintServerFailureText(const printing::Error& error, const QString& retry,
+                               QueueSeen queue = QueueSeen::Running);

@@ -22,7 +22,7 @@
 #include "ArrivalNote.h"
 #include "ArrivalQuestion.h"
 #include "DocumentSummary.h"
-#include "FailureText.h"
+#include "PrintMessages.h"
 #include "PrintSection.h"
 #include "PrintedDocument.h"
 #include "PrintTexts.h"
@@ -238,7 +238,7 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
         QMessageBox::DestructiveRole);
     question.exec();
     if (question.clickedButton() == drop) {
-        m_print->forgetSaved(pending->document);
+        m_print->forgetSaved(*pending);
         return false;
     }
     if (question.clickedButton() != resume) return false;

@@ -79,8 +79,20 @@ QWidget* MessageRoom(std::initializer_list<QWidget*> messages) {
 }
 
 QString PutBackInstruction(const QString& document, int sheets) {
+    if (sheets == 1)
+        return QString::fromUtf8(
+                   "Когда выйдет лист «%1», положите его обратно в лоток как есть, не "
+                   "переворачивая, затем нажмите «Печатать обороты».")
+            .arg(document);
     return QString::fromUtf8(
                "Когда выйдут все листы «%1» (%2), положите стопку обратно в лоток как есть, не "
                "переворачивая, затем нажмите «Печатать обороты».")
         .arg(document, SheetCount(sheets));
+}
+
+QString DropFailedText(const QString& document, const QString& folder) {
+    return QString::fromUtf8(
+               "Печать «%1» не удалось убрать из «%2»: при следующем запуске она будет "
+               "предложена снова. Проверьте права на эту папку и откажитесь от печати ещё раз.")
+        .arg(document, folder);
 }

@@ -12,3 +12,5 @@ QWidget* MessageRoom(std::initializer_list<QWidget*> messages);
 
 // What to do with the stack of `sheets` sheets of `document` before its backs.
 QString PutBackInstruction(const QString& document, int sheets);
+// A print given up whose saved state could not be removed from the state `folder`.
+QString DropFailedText(const QString& document, const QString& folder);

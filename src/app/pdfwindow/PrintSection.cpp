@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PrintSection.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -12,6 +13,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include "FailureText.h"
@@ -48,6 +50,9 @@ QSizePolicy retained(QSizePolicy policy) {
     policy.setRetainSizeWhenHidden(true);
     return policy;
 }
+
+// A button's words as a message names it: «Печатать лицевые».
+QString Named(const QAbstractButton* button) { return button->text().remove(QLatin1Char('&')); }
 
 QPushButton* Button(const char* text, const char* name) {
     auto* button = new QPushButton(QString::fromUtf8(text));
@@ -195,7 +200,7 @@ void PrintSection::rememberPaper() {
 
 void PrintSection::listPrinters() {
     if (m_printers->listing()) return;
-    m_status->setText(QString::fromUtf8("Ищутся принтеры…"));
+    m_status->setText(QString::fromUtf8("Поиск принтеров…"));
     // A print waiting for its backs keeps its printer chosen.
     m_printers->setPreferred(backsPending() ? m_print->state().printer : std::string());
     m_printers->list();
@@ -203,10 +208,16 @@ void PrintSection::listPrinters() {
 }
 
 void PrintSection::showPrinters(const PrintOutcome& outcome, int count) {
+    // Said until the next listing, whatever document comes: an empty list never goes unexplained.
+    m_printersProblem.clear();
     if (!outcome.ok())
-        m_status->setText(PrintFailureText(outcome));
+        m_printersProblem = PrintFailureText(outcome, QString::fromUtf8("Обновить"));
     else if (count == 0)
-        m_status->setText(QString::fromUtf8("На сервере печати нет ни одного принтера."));
+        m_printersProblem = QString::fromUtf8(
+            "На сервере печати нет ни одного принтера. Добавьте принтер в настройках печати "
+            "системы и нажмите «Обновить».");
+    if (!m_printersProblem.isEmpty())
+        m_status->setText(m_printersProblem);
     else if (!m_busy)
         m_status->clear();
     refresh();
@@ -235,7 +246,7 @@ void PrintSection::refresh() {
     }
     m_sheet->setEnabled(idle && !backsPending() && sheets > 0);
     m_reprint->setEnabled(idle && !backsPending() && sheets > 0);
-    m_again->setVisible(m_failed.has_value() && !m_busy);
+    m_again->setVisible(againNeeded());
     m_again->setEnabled(idle);
     m_printedAnyway->setVisible(m_jobUnknown && m_failed && m_failed->flow && !m_busy);
     m_printedAnyway->setEnabled(!m_busy);
@@ -247,12 +258,35 @@ void PrintSection::refresh() {
 
 bool PrintSection::backsPending() const { return m_print && m_print->state().Pending(); }
 
+// «Отправить снова» only where no other button does the same: a run failed as it began goes
+// again by its own button, the backs by «Печатать обороты».
+bool PrintSection::againNeeded() const {
+    if (!m_failed || m_busy) return false;
+    if (m_failed->run == runfiles::Run::Back) return m_stage != Stage::AwaitingBacks;
+    return backsPending();
+}
+
+QString PrintSection::retryName() const {
+    if (m_stage == Stage::AwaitingBacks) return Named(m_backs);
+    if (againNeeded()) return Named(m_again);
+    if (m_failed && m_failed->sheet > 0) return Named(m_reprint);
+    if (m_failed && !m_failed->flow && !m_failed->begin) return Named(m_testBooklet);
+    return Named(m_fronts);
+}
+
+QString PrintSection::standingProblems() const {
+    QStringList problems;
+    for (const QString& problem : {m_printersProblem, m_dropProblem})
+        if (!problem.isEmpty()) problems << problem;
+    return problems.join(QLatin1Char(' '));
+}
+
 QString PrintSection::pendingPrint() const {
     if (!m_print) return {};
     const session::State state = m_print->state();
     return QString::fromUtf8("«%1» (%2) на принтере «%3»")
         .arg(QString::fromStdString(state.DocumentName()), SheetCount(state.sheets),
-             QString::fromStdString(state.printer));
+             m_printers->shownName(state.printer));
 }
 
 bool PrintSection::mayQuit(Leaving leaving) {
@@ -278,8 +312,10 @@ bool PrintSection::mayQuit(Leaving leaving) {
 
 void PrintSection::dropBacks() {
     if (m_busy || !m_print) return;
+    m_dropProblem.clear();
+    const QString dropped = QString::fromStdString(m_print->state().DocumentName());
     m_print->Drop(session::Saving::Later);
-    keep(m_print);
+    keep(m_print, dropped);
     // Every hold on the flow goes, and with the last its lock on the document.
     m_print.reset();
     m_running.flow.reset();
@@ -325,7 +361,7 @@ void PrintSection::printerChosen() {
     keep(m_print);
     m_status->setText(QString::fromUtf8("Внимание: лицевые стороны печатались на «%1», обороты "
                                         "пойдут на «%2». Положите стопку в лоток этого принтера.")
-                          .arg(QString::fromStdString(before), QString::fromStdString(chosen)));
+                          .arg(m_printers->shownName(before), m_printers->shownName(chosen)));
 }
 
 // The backs are made as the fronts were, whatever the window shows now: a change says so.
@@ -359,7 +395,7 @@ void PrintSection::forgetDocument() {
     m_attempt = 0;
     if (m_stage != Stage::AwaitingBacks) m_stage = Stage::Idle;
     m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
-    m_status->clear();
+    m_status->setText(standingProblems());
     refresh();
 }
 
@@ -475,8 +511,8 @@ void PrintSection::takeAsPrinted() {
     refresh();
 }
 
-void PrintSection::keep(std::shared_ptr<session::PrintFlow> flow) {
-    m_keeper.start([this, flow = std::move(flow)](const WorkerLink& link) {
+void PrintSection::keep(std::shared_ptr<session::PrintFlow> flow, QString dropped) {
+    m_keeper.start([this, flow = std::move(flow), dropped](const WorkerLink& link) {
         std::optional<session::Error> failed;
         try {
             flow->SaveLatest();
@@ -484,18 +520,29 @@ void PrintSection::keep(std::shared_ptr<session::PrintFlow> flow) {
             failed = error;
         } catch (...) {
         }
-        if (failed) link.post([this, failed] { m_status->setText(SessionFailureText(*failed)); });
+        if (!failed) return;
+        link.post([this, failed, dropped] {
+            if (dropped.isEmpty()) return m_status->setText(SessionFailureText(*failed));
+            dropFailed(dropped);
+        });
     });
 }
 
-void PrintSection::forgetSaved(std::string document) {
-    m_keeper.start([this, store = m_store, document = std::move(document)](const WorkerLink& link) {
+void PrintSection::forgetSaved(const session::State& saved) {
+    m_keeper.start([this, store = m_store, document = saved.document,
+                    name = QString::fromStdString(saved.DocumentName())](const WorkerLink& link) {
         try {
             store.Forget(document);
-        } catch (const session::Error& error) {
-            link.post([this, error] { m_status->setText(SessionFailureText(error)); });
+        } catch (const session::Error&) {
+            link.post([this, name] { dropFailed(name); });
         }
     });
+}
+
+void PrintSection::dropFailed(const QString& document) {
+    // The print stays saved, and is offered again at the next start: said until then.
+    m_dropProblem = DropFailedText(document, QString::fromStdString(m_store.Folder()));
+    m_status->setText(m_dropProblem);
 }
 
 void PrintSection::start(const RunRequest& given) {
@@ -503,8 +550,9 @@ void PrintSection::start(const RunRequest& given) {
     RunRequest request = given;
     request.printer = m_printers->current();
     if (request.flow) request.printer = request.flow->state().printer;
+    // The same run of the same document after a failure, by whichever button, is another try.
     const bool again = m_failed && m_failed->run == request.run &&
-                       m_failed->sheet == request.sheet && m_failed->flow == request.flow;
+                       m_failed->sheet == request.sheet && m_failed->title == request.title;
     m_attempt = again ? m_attempt + 1 : 1;
     m_running = request;
     m_failed.reset();
@@ -513,11 +561,13 @@ void PrintSection::start(const RunRequest& given) {
     m_job = 0;
     m_cancelledJob = 0;
     m_cancelling = false;
+    m_seenPrinting = false;
+    m_queueStopped = false;
     m_instruction->hide();
     m_status->setText(QString::fromUtf8("%1: %2 на «%3»…")
                           .arg(RunLabel(request),
                                Agreed(request, "отправляются", "отправляется", "отправляется"),
-                               QString::fromStdString(request.printer)));
+                               m_printers->shownName(request.printer)));
     refresh();
     m_follower.start([this, request](const WorkerLink& link) {
         const PrintOutcome outcome = PrintAndFollow(
@@ -571,7 +621,7 @@ void PrintSection::cancelAnswered(int job, const PrintOutcome& outcome) {
     } else if (m_busy && job == m_job) {
         m_status->setText(QString::fromUtf8("Задание %1 не отменено. %2")
                               .arg(job)
-                              .arg(PrintFailureText(outcome)));
+                              .arg(PrintFailureText(outcome, Named(m_cancel))));
     }
     refresh();
 }
@@ -580,6 +630,8 @@ void PrintSection::showState(const printing::JobStatus& status) {
     if (!m_busy) return;
     const bool first = m_job == 0;
     m_job = status.id;
+    if (status.state == printing::JobState::Processing) m_seenPrinting = true;
+    m_queueStopped = status.queueStopped;
     if (first) refresh();
     if (m_cancelling) return;
     m_status->setText(QString::fromUtf8("%1, задание %2: %3")
@@ -600,6 +652,8 @@ void PrintSection::ended(const PrintOutcome& outcome) {
     const std::optional<session::State> state =
         m_running.flow ? std::optional(m_running.flow->state()) : std::nullopt;
     const bool over = state && !state->Pending() && state->step != session::Step::Fronts;
+    const FrontsOut frontsOut =
+        m_running.run == runfiles::Run::Back ? FrontsOut::Yes : FrontsOut::No;
     if (outcome.sessionError && outcome.sessionError->failure() == session::Failure::Changed) {
         // The flow ended the print: backs of another file would waste the stack.
         m_running.flow.reset();
@@ -607,13 +661,18 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         m_failed.reset();
         m_stage = Stage::Idle;
         m_instruction->hide();
-        m_status->setText(QString::fromUtf8("%1 %2. %3")
-                              .arg(label, notPrinted, SessionFailureText(*outcome.sessionError)));
+        m_status->setText(
+            QString::fromUtf8("%1 %2. %3")
+                .arg(label, notPrinted, SessionFailureText(*outcome.sessionError, frontsOut)));
     } else if (!outcome.ok()) {
         // A print refused as it began (its options, another print of the document) has nothing
         // to send again until something changes.
         const bool refused = m_running.begin && (outcome.fileError || outcome.sessionError);
-        if (!refused) m_failed = m_running;
+        // The test booklet has no flow to follow its job again: one the server kept is not
+        // offered to be sent twice.
+        const bool keptQueued = !m_running.flow && outcome.printError &&
+                                outcome.printError->jobLeft() == printing::JobLeft::NotCancelled;
+        if (!refused && !keptQueued) m_failed = m_running;
         m_jobUnknown =
             outcome.sessionError && outcome.sessionError->failure() == session::Failure::JobUnknown;
         // The flow says what the failure left: the fronts to send again (nothing to resume), the
@@ -628,13 +687,37 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         m_instruction->setVisible(m_stage == Stage::AwaitingBacks);
         const QString attempt =
             m_attempt > 1 ? QString::fromUtf8(" (попытка %1)").arg(m_attempt) : QString();
-        m_status->setText(m_unsent ? NotSentText(m_running.run, m_running.sheet)
-                          : cancelledByUs
-                              ? QString::fromUtf8("%1: сервер печати отменил задание %2.")
+        // A job cancelled while it printed may have put some sheets out already.
+        const QString sheetsOut =
+            m_seenPrinting && outcome.printError &&
+                    outcome.printError->failure() == printing::Failure::Cancelled
+                ? QString::fromUtf8(
+                      " Часть листов могла уже выйти: уберите их, прежде чем "
+                      "печатать снова.")
+                : QString();
+        if (m_unsent) {
+            m_status->setText(NotSentText(m_running.run, m_running.sheet));
+        } else if (keptQueued) {
+            m_status->setText(QString::fromUtf8("%1: задание %2 осталось на сервере печати: его "
+                                                "не удалось снять, и оно может ещё напечататься. "
+                                                "Устраните причину там или снимите задание.")
+                                  .arg(label)
+                                  .arg(m_job));
+        } else {
+            m_status->setText(
+                cancelledByUs ? QString::fromUtf8(
+                                    "%1: сервер печати отменил задание %2.%3 Нажмите «%4», чтобы "
+                                    "напечатать снова.")
                                     .arg(label)
                                     .arg(m_cancelledJob)
-                              : QString::fromUtf8("%1 %2%3. %4")
-                                    .arg(label, notPrinted, attempt, PrintFailureText(outcome)));
+                                    .arg(sheetsOut, retryName())
+                              : QString::fromUtf8("%1 %2%3. %4%5")
+                                    .arg(label, notPrinted, attempt,
+                                         PrintFailureText(outcome, retryName(), frontsOut,
+                                                          m_queueStopped ? QueueSeen::Stopped
+                                                                         : QueueSeen::Running),
+                                         sheetsOut));
+        }
     } else if ((state && state->AwaitingBacks()) ||
                (!m_running.flow && m_running.run == runfiles::Run::Front)) {
         // The fronts are out (the test booklet's too): the stack goes back for the backs.

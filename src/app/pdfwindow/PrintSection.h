@@ -57,7 +57,7 @@ public:
     // Forgets the pending backs, here and in the state folder.
     void dropBacks();
     // Forgets the print saved for `document` (State::document), not taken up.
-    void forgetSaved(std::string document);
+    void forgetSaved(const session::State& saved);
     // Carries on with a print saved before: its backs wait for the button, a run the server
     // still has is followed again.
     void resume(std::shared_ptr<session::PrintFlow> print);
@@ -92,8 +92,16 @@ private:
     void ended(const PrintOutcome& outcome);
     void cancelAnswered(int job, const PrintOutcome& outcome);
     // Writes the steps `flow` took with session::Saving::Later, off the window's thread.
-    void keep(std::shared_ptr<session::PrintFlow> flow);
+    // `dropped` names the document of a print given up, whose failed save stays said.
+    void keep(std::shared_ptr<session::PrintFlow> flow, QString dropped = {});
+    void dropFailed(const QString& document);
     void rememberPaper();
+    // «Отправить снова» is the only button that tries the failed run again.
+    bool againNeeded() const;
+    // The button that tries the failed run again, as a message names it.
+    QString retryName() const;
+    // What stays said whatever document is opened: the printers' listing, a print not dropped.
+    QString standingProblems() const;
     // After the test booklet: how to read it, and the boxes to tick.
     void showTestBookletGuide();
 
@@ -122,6 +130,10 @@ private:
     int m_attempt = 0;          // how often the same run was sent in a row
     bool m_jobUnknown = false;  // the run failed as a job the server no longer knows
     bool m_unsent = false;      // cancelled before its job reached the server
+    bool m_seenPrinting = false;  // the job followed was seen printing: sheets may be out
+    bool m_queueStopped = false;  // its queue was last seen stopped
+    QString m_printersProblem;    // why the printer list is empty, until the next listing
+    QString m_dropProblem;        // a print given up that stays saved
     session::Store m_store;
     // The booklet print whose fronts were sent, until its backs are done or dropped; it owns the
     // steps, this section shows them.

@@ -3,33 +3,6 @@
 
 #include "FailureText.h"
 
-namespace {
-
-const char* Sentence(printing::Failure failure) {
-    using printing::Failure;
-    switch (failure) {
-        case Failure::NoServer:
-            return "Сервер печати не отвечает. Проверьте, что служба печати запущена.";
-        case Failure::NoSuchPrinter:
-            return "Такого принтера нет на сервере печати. Обновите список принтеров.";
-        case Failure::NotAccepting: return "Принтер сейчас не принимает заданий.";
-        case Failure::NotAllowed:
-            return "Сервер печати не разрешил печать: нужен пароль или нет прав.";
-        case Failure::Refused: return "Сервер печати не принял задание.";
-        case Failure::Stopped:
-            return "Печать остановилась на сервере печати; задание снято, чтобы оно не вышло "
-                   "позже неожиданно.";
-        case Failure::Cancelled: return "Задание отменено.";
-        case Failure::Aborted: return "Система печати не смогла напечатать задание.";
-        case Failure::TimedOut: return "Задание не закончилось за отведённое время.";
-        case Failure::WaitStopped: return "Слежение за заданием прекращено.";
-        case Failure::NoSuchJob: return "Сервер печати больше не знает этого задания.";
-    }
-    return "Печать не удалась.";
-}
-
-}  // namespace
-
 QString JobStateText(const printing::JobStatus& status) {
     using printing::JobState;
     switch (status.state) {
@@ -48,20 +21,15 @@ QString JobStateText(const printing::JobStatus& status) {
     return {};
 }
 
-QString PrintFailureText(const PrintOutcome& outcome) {
+QString PrintFailureText(const PrintOutcome& outcome, const QString& retry, FrontsOut frontsOut,
+                         QueueSeen queue) {
     if (outcome.fileError) return FailureText(*outcome.fileError);
-    if (outcome.sessionError) return SessionFailureText(*outcome.sessionError);
-    if (!outcome.printError)
-        return QString::fromUtf8("Печать не удалась: %1").arg(outcome.unexpected);
-    QString text = QString::fromUtf8(Sentence(outcome.printError->failure()));
-    const std::string& detail = outcome.printError->detail();
-    if (detail.empty()) return text;
-    text += QString::fromUtf8(" Ответ сервера печати: %1").arg(QString::fromStdString(detail));
-    // The server's words close as a sentence of ours does, unless they close themselves.
-    if (!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char('!')) &&
-        !text.endsWith(QLatin1Char('?')))
-        text += QLatin1Char('.');
-    return text;
+    if (outcome.sessionError) return SessionFailureText(*outcome.sessionError, frontsOut);
+    if (outcome.printError) return PrintServerFailureText(*outcome.printError, retry, queue);
+    return QString::fromUtf8(
+               "Печать не удалась из-за ошибки в самой программе: «%1». Нажмите "
+               "«%2», чтобы попробовать снова.")
+        .arg(outcome.unexpected, retry);
 }
 
 QString CountWord(int count, const char* one, const char* few, const char* many) {

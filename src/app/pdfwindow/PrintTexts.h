@@ -3,13 +3,17 @@
 // What the print section says, in Russian: a job's state and why printing failed.
 #include <QString>
 
+#include "FailureText.h"
 #include "PrintRun.h"
 
 // The state of a job in a few words; "completed" is said as handed to the printer.
 QString JobStateText(const printing::JobStatus& status);
-// A Russian sentence, then the print server's reason in its own words, if it gave one, closed
-// with a full stop.
-QString PrintFailureText(const PrintOutcome& outcome);
+// Why a print failed, whichever library said it, and what to do: `retry` names the button that
+// tries again, `frontsOut` whether a changed file was found before or after the fronts, `queue`
+// how the job's queue was last seen.
+QString PrintFailureText(const PrintOutcome& outcome, const QString& retry,
+                         FrontsOut frontsOut = FrontsOut::Yes,
+                         QueueSeen queue = QueueSeen::Running);
 // The form of a noun that goes with `count`: one (1, 21), few (2–4, 22) or many (5–20, 25).
 QString CountWord(int count, const char* one, const char* few, const char* many);
 // "1 лист", "2 листа", "5 листов": a count of sheets with its Russian plural.

@@ -12,8 +12,9 @@
 namespace {
 
 const char* PrinterKey = "printing/printer";
-// Where a printer's entry keeps whether it prints both sides.
+// Where a printer's entry keeps whether it prints both sides, and its description.
 constexpr int TwoSidedRole = Qt::UserRole + 1;
+constexpr int DescribedRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -35,8 +36,11 @@ PrinterChooser::PrinterChooser(QWidget* parent) : QWidget(parent) {
         QSettings().setValue(QString::fromLatin1(PrinterKey), m_printer->currentData());
         emit chosen();
     });
-    connect(m_printer, &QComboBox::currentIndexChanged, this,
-            [this] { emit twoSided(currentTwoSided()); });
+    connect(m_printer, &QComboBox::currentIndexChanged, this, [this] {
+        // The queue's name, for whoever needs it, on the closed list too.
+        m_printer->setToolTip(m_printer->currentData(Qt::ToolTipRole).toString());
+        emit twoSided(currentTwoSided());
+    });
 }
 
 // The worker is asked to stop in its destructor; nothing it posts arrives afterwards.
@@ -50,6 +54,12 @@ std::string PrinterChooser::current() const {
 
 bool PrinterChooser::currentTwoSided() const {
     return m_printer->currentData(TwoSidedRole).toBool();
+}
+
+QString PrinterChooser::shownName(const std::string& queue) const {
+    const QString name = QString::fromStdString(queue);
+    const int index = m_printer->findData(name);
+    return index < 0 ? name : m_printer->itemData(index, DescribedRole).toString();
 }
 
 void PrinterChooser::choose(const std::string& printer) {
@@ -83,12 +93,16 @@ void PrinterChooser::show(const std::vector<printing::Printer>& printers,
     m_printer->clear();
     for (const printing::Printer& printer : printers) {
         const QString name = QString::fromStdString(printer.name);
-        QString shown =
+        const QString described =
             printer.description.empty() ? name : QString::fromStdString(printer.description);
-        if (printer.isDefault) shown += QString::fromUtf8(" (по умолчанию)");
+        const QString shown =
+            printer.isDefault ? described + QString::fromUtf8(" (по умолчанию)") : described;
         m_printer->addItem(shown, name);
-        m_printer->setItemData(m_printer->count() - 1, name, Qt::ToolTipRole);
-        m_printer->setItemData(m_printer->count() - 1, printer.twoSided, TwoSidedRole);
+        const int index = m_printer->count() - 1;
+        m_printer->setItemData(index, QString::fromUtf8("Очередь на сервере печати: %1").arg(name),
+                               Qt::ToolTipRole);
+        m_printer->setItemData(index, printer.twoSided, TwoSidedRole);
+        m_printer->setItemData(index, described, DescribedRole);
     }
     const QString wanted = m_preferred.empty() ? remembered : QString::fromStdString(m_preferred);
     const int index = m_printer->findData(wanted);

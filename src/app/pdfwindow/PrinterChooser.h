@@ -29,6 +29,8 @@ public:
     // The queue chosen, "" with none; whether it prints both sides.
     std::string current() const;
     bool currentTwoSided() const;
+    // How `queue` is shown: its description where it has one, else its name.
+    QString shownName(const std::string& queue) const;
     // Chooses `printer` if it is listed.
     void choose(const std::string& printer);
     // The printer a listing chooses instead of the one remembered (a print's own), or "".

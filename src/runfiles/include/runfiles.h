@@ -91,16 +91,40 @@ enum class Failure {
                         // itself, or both outputs one file
 };
 
+// Which of the options BadOptions refused, for a caller that names it in its own words.
+enum class Option {
+    Unnamed,     // none in particular
+    PerSide,     // pages per side other than 2, 4, 8
+    PageCount,   // more pages than one booklet can hold
+    Signature,   // a signature larger than the booklet
+    Copies,      // no copies, or more than one stack can hold
+    Creep,       // a creep outside 0..1 mm, or too large for the cells
+    SheetShape,  // a creep or a paper size asked of run files, which have no sheets
+    Sheet,       // a sheet outside the stack
+    OutputPath,  // an output that is the input itself, or both outputs one file
+};
+
 class Error : public std::runtime_error {
 public:
     // what() is "PATH: reason", in English, for the command line.
-    Error(Failure failure, std::string path, const std::string& reason);
+    Error(Failure failure, std::string path, const std::string& reason, int systemError = 0);
+    // BadOptions, saying which.
+    Error(Option option, std::string path, const std::string& reason);
+    // `error` again, about `path`.
+    Error(const Error& error, std::string path);
     Failure failure() const { return FFailure; }
     const std::string& path() const { return FPath; }
+    // What BadOptions refused, else Option::Unnamed.
+    Option option() const { return FOption; }
+    // The errno behind a NotFound or Unreadable failure, when there was one, else 0.
+    int systemError() const { return FSystemError; }
 
 private:
     Failure FFailure;
     std::string FPath;
+    std::string FReason;
+    Option FOption = Option::Unnamed;
+    int FSystemError = 0;
 };
 
 // An opened PDF, read only. Opening reads the document's structure, not every page's content.
@@ -159,11 +183,12 @@ enum class Overwrite { No, Yes };
 
 // Writes both runs: all or nothing, the input untouched. Throws Error. Each output is written to
 // a temporary file beside it (unnamed where the file system allows), synced, given the mode of a
-// new file, and moved into place once both are complete; with Overwrite::No a file that appears meanwhile is not replaced. If
-// the second rename fails the first is undone: a new file is removed, a replaced one is swapped
-// back (where the file system cannot swap atomically, a replaced file cannot be brought back).
-// Both the in-memory and the written runs are reproducible: the same input, the same bytes.
-// `sheet` 0 writes the whole runs; 1..Stack::sheets only that sheet's front and back.
+// new file, and moved into place once both are complete; with Overwrite::No a file that appears
+// meanwhile is not replaced. If the second rename fails the first is undone: a new file is removed,
+// a replaced one is swapped back (where the file system cannot swap atomically, a replaced file
+// cannot be brought back). Both the in-memory and the written runs are reproducible: the same
+// input, the same bytes. `sheet` 0 writes the whole runs; 1..Stack::sheets only that sheet's front
+// and back.
 void WriteRuns(const Document& document, const Options& options, const std::string& frontPath,
                const std::string& backPath, Overwrite overwrite, int sheet = 0);
 

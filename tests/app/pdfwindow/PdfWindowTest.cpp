@@ -203,7 +203,7 @@ TEST_F(PdfWindowTest, ASaveThatFailsLeavesNothingAndSaysWhyInRussian) {
     const std::string under = folder.filePath(QStringLiteral("notes.txt/book")).toStdString();
     EXPECT_FALSE(
         SaveAndWait(runfiles::Output::Sheets, {under + ".front.pdf", under + ".back.pdf"}));
-    EXPECT_TRUE(window.problem().contains(QString::fromUtf8("Папки")))
+    EXPECT_TRUE(window.problem().contains(QString::fromUtf8("Папка для файла")))
         << window.problem().toStdString();
     EXPECT_EQ(Files(), (QStringList{"book.pdf", "notes.txt"}));
     EXPECT_TRUE(window.findChild<QPushButton*>(QStringLiteral("saveSheets"))->isEnabled());
@@ -215,7 +215,7 @@ TEST_F(PdfWindowTest, ASaveThatFailsLeavesNothingAndSaysWhyInRussian) {
     old.write("old");
     old.close();
     EXPECT_FALSE(SaveAndWait(runfiles::Output::Pages, names));
-    EXPECT_TRUE(window.problem().contains(QString::fromUtf8("уже есть")))
+    EXPECT_TRUE(window.problem().contains(QString::fromUtf8("уже существует")))
         << window.problem().toStdString();
     EXPECT_EQ(Files(), (QStringList{"book.back.pdf", "book.pdf", "notes.txt"}));
     EXPECT_TRUE(SaveAndWait(runfiles::Output::Pages, names, runfiles::Overwrite::Yes));

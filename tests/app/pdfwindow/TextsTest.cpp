@@ -1,106 +1,321 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the window says for each kind of failure, in Russian: one row per kind, each with a word
-// that belongs to it alone, so that two sentences swapped or one left empty show here.
+// What the window says for each kind of failure, in Russian: one row per cause, each with words
+// that belong to it alone and with what to do next, so that two sentences swapped, one left
+// empty or English left inside show here.
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <cerrno>
 
 #include "FailureText.h"
+#include "PrintMessages.h"
 #include "PrintTexts.h"
 #include "QStringPrinting.h"
+#include "RussianText.h"
 
 namespace {
 
 struct FileRow {
-    runfiles::Failure failure;
-    const char* word;
+    const char* name;
+    runfiles::Error error;
+    const char* cause;  // words that belong to this row alone
+    const char* next;   // what to do about it
 };
 
-TEST(FailureTexts, EachFileFailureHasItsOwnSentenceNamingTheFile) {
+TEST(FailureTexts, EachFileFailureSaysItsOwnCauseAndWhatToDo) {
     using runfiles::Failure;
+    using runfiles::Option;
+    const std::string path = "/somewhere/report.pdf";
     const FileRow rows[] = {
-        {Failure::NotFound, "не найден"},
-        {Failure::NotAFile, "папка"},
-        {Failure::Unreadable, "прав на чтение"},
-        {Failure::NotPdf, "не документ PDF"},
-        {Failure::Damaged, "повреждён"},
-        {Failure::NoPages, "нет ни одной страницы"},
-        {Failure::Locked, "паролем"},
-        {Failure::PrintForbidden, "запретил"},
-        {Failure::NoOutputFolder, "Папки"},
-        {Failure::OutputNotWritable, "нельзя записывать"},
-        {Failure::OutputExists, "уже есть"},
-        {Failure::WriteFailed, "не удалось записать"},
-        {Failure::BadOptions, "число страниц"},
+        {"NotFound", {Failure::NotFound, path, "no such file", ENOENT}, "не найден", "откройте"},
+        {"NotAFile", {Failure::NotAFile, path, "is a folder"}, "папка", "Выберите"},
+        {"NoPermission",
+         {Failure::Unreadable, path, "cannot be read", EACCES},
+         "прав на чтение",
+         "владельца"},
+        {"MediumGone",
+         {Failure::Unreadable, path, "cannot be read", EIO},
+         "не подключён",
+         "Подключите"},
+        {"OtherReadError",
+         {Failure::Unreadable, path, "cannot be read", EOVERFLOW},
+         "не удаётся прочитать",
+         "откройте"},
+        {"NotPdf", {Failure::NotPdf, path, "is not a PDF"}, "не документ PDF", "Выберите"},
+        {"Damaged", {Failure::Damaged, path, "bad"}, "повреждён", "сохраните"},
+        {"NoPages", {Failure::NoPages, path, "none"}, "нет ни одной страницы", "Выберите"},
+        {"Locked", {Failure::Locked, path, "password"}, "паролем", "Снимите"},
+        {"PrintForbidden", {Failure::PrintForbidden, path, "no"}, "запретил", "Попросите"},
+        {"NoOutputFolder",
+         {Failure::NoOutputFolder, path, "no"},
+         "Папка для файла «report.pdf» не существует",
+         "другую папку"},
+        {"OutputNotWritable",
+         {Failure::OutputNotWritable, path, "no"},
+         "нельзя записывать",
+         "другую папку"},
+        {"OutputExists",
+         {Failure::OutputExists, path, "exists"},
+         "Файл «report.pdf» уже существует и не изменён",
+         "другое имя"},
+        {"WriteFailed",
+         {Failure::WriteFailed, path, "disk full"},
+         "не удалось записать",
+         "Освободите"},
+        {"PerSide", {Option::PerSide, path, "2, 4 or 8"}, "страниц на стороне", "2, 4 или 8"},
+        {"PageCount",
+         {Option::PageCount, path, "too many pages"},
+         "слишком много страниц",
+         "Разделите"},
+        {"Signature", {Option::Signature, path, "does not fit"}, "Тетрадь", "тетради поменьше"},
+        {"Copies", {Option::Copies, path, "too many copies"}, "экземпляров", "Уменьшите"},
+        {"Creep",
+         {Option::Creep, path, "a creep of 1.0 mm"},
+         "Сдвиг страниц к сгибу",
+         "толщину бумаги"},
+        {"SheetShape", {Option::SheetShape, path, "sheets only"}, "только листы", "Сохраните"},
+        {"Sheet", {Option::Sheet, path, "no sheet 9"}, "нет такого листа", "Выберите"},
+        {"OutputPath", {Option::OutputPath, path, "is the input"}, "поверх", "другое имя"},
+        {"UnnamedOption", {Failure::BadOptions, path, "bad"}, "не подходят", "Измените"},
     };
     QSet<QString> seen;
     for (const FileRow& row : rows) {
-        const QString text =
-            FailureText(runfiles::Error(row.failure, "/somewhere/report.pdf", "reason"));
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_TRUE(text.contains(QString::fromUtf8(row.word)));
+        const QString text = FailureText(row.error);
+        SCOPED_TRACE(std::string(row.name) + ": " + text.toStdString());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row.cause)));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row.next)));
         EXPECT_TRUE(text.contains(QStringLiteral("«report.pdf»")));
         EXPECT_FALSE(text.contains(QStringLiteral("/somewhere")));
+        EXPECT_TRUE(RussianOutsideQuotes(text));
+        // A refused option is said as itself, never as another one.
+        if (row.error.failure() == Failure::BadOptions && row.error.option() != Option::PerSide) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8("страниц на")));
+        }
         EXPECT_FALSE(seen.contains(text));
         seen.insert(text);
     }
 }
 
-struct PrintRow {
-    printing::Failure failure;
-    const char* word;
+// A refused option keeps its name when the print session says which file it concerns.
+TEST(FailureTexts, AnOptionRefusedWithinAPrintKeepsItsName) {
+    const runfiles::Error refused(runfiles::Option::Creep, {}, "a creep of 1.0 mm");
+    const runfiles::Error named(refused, "/d/book.pdf");
+    EXPECT_EQ(named.option(), runfiles::Option::Creep);
+    EXPECT_EQ(named.failure(), runfiles::Failure::BadOptions);
+    EXPECT_TRUE(FailureText(named).contains(QString::fromUtf8("Сдвиг страниц к сгибу")));
+    EXPECT_EQ(std::string(named.what()), "/d/book.pdf: a creep of 1.0 mm");
+}
+
+struct ServerRow {
+    const char* name;
+    printing::Error error;
+    const char* said;  // the cause, then what to do, in that order
+    const char* then;
+    const char* never = nullptr;  // what this row must not claim
 };
 
-TEST(FailureTexts, EachPrintFailureHasItsOwnSentenceAndTheServersWords) {
+printing::Error Left(printing::Failure failure, const char* detail, printing::JobLeft left,
+                     const char* cancelDetail = "") {
+    return printing::Error(printing::Error(failure, detail), 7, left, cancelDetail);
+}
+
+TEST(FailureTexts, EachPrintServerFailureSaysItsCauseInRussianAndWhatToDo) {
     using printing::Failure;
-    const PrintRow rows[] = {
-        {Failure::NoServer, "не отвечает"},
-        {Failure::NoSuchPrinter, "Такого принтера нет"},
-        {Failure::NotAccepting, "не принимает"},
-        {Failure::NotAllowed, "пароль"},
-        {Failure::Refused, "не принял"},
-        {Failure::Stopped, "остановилась"},
-        {Failure::Cancelled, "отменено"},
-        {Failure::Aborted, "не смогла"},
-        {Failure::TimedOut, "время"},
-        {Failure::WaitStopped, "Слежение"},
+    using printing::JobLeft;
+    const ServerRow rows[] = {
+        {"NoAnswer",
+         {Failure::NoServer, "/run/cups/cups.sock: no answer within 2000 ms"},
+         "Сервер печати не отвечает.",
+         "служба печати запущена"},
+        {"NoSuchQueue",
+         {Failure::NoSuchPrinter, "The printer or class does not exist."},
+         "Такого принтера нет",
+         "выберите принтер"},
+        {"NotAccepting",
+         {Failure::NotAccepting, "Destination \"booklet\" is not accepting jobs."},
+         "не принимает заданий",
+         "Включите приём заданий"},
+        {"Forbidden", {Failure::NotAllowed, "Forbidden"}, "не разрешает вам", "администратор"},
+        {"Unauthorized", {Failure::NotAllowed, "Unauthorized"}, "пароля", "введите верный пароль"},
+        {"NotAllowed",
+         {Failure::NotAllowed, "client-error-not-authorized"},
+         "не разрешил печать",
+         "администратор"},
+        {"PrinterStopped",
+         Left(Failure::Stopped, "printer-stopped; the printer is stopped", JobLeft::Cancelled),
+         "Принтер остановлен на сервере печати, поэтому задание снято.",
+         "Устраните причину и нажмите «Повторить».", "может ещё"},
+        {"PrinterStoppedJobLeft",
+         Left(Failure::Stopped, "printer-stopped; the printer is stopped", JobLeft::NotCancelled,
+              "Forbidden"),
+         "Принтер остановлен на сервере печати", "может ещё напечататься", "снято"},
+        {"JobStopped", Left(Failure::Stopped, "job-stopped; Filter failed", JobLeft::Cancelled),
+         "Задание остановилось на сервере печати, поэтому оно снято.", "Устраните причину"},
+        {"TimedOut", Left(Failure::TimedOut, "job-printing", JobLeft::Cancelled), "не закончилось",
+         "снято"},
+        {"CancelledByUser",
+         {Failure::Cancelled, "job-canceled-by-user"},
+         "отменено",
+         "пользователь"},
+        {"Aborted", {Failure::Aborted, "aborted-by-system"}, "не смогла напечатать", "Проверьте"},
+        {"Refused", {Failure::Refused, "client-error-bad-request"}, "не принял", "«Повторить»"},
+        {"WaitStopped", {Failure::WaitStopped, "nothing was sent"}, "Слежение", "«Повторить»"},
+        {"NoSuchJob",
+         {Failure::NoSuchJob, "Job #7 does not exist."},
+         "больше не знает",
+         "«Повторить»"},
     };
     QSet<QString> seen;
-    for (const PrintRow& row : rows) {
+    for (const ServerRow& row : rows) {
         PrintOutcome outcome;
-        outcome.printError = printing::Error(row.failure, "server's own words");
-        const QString text = PrintFailureText(outcome);
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_TRUE(text.contains(QString::fromUtf8(row.word)));
-        EXPECT_TRUE(text.endsWith(QString::fromUtf8("Ответ сервера печати: server's own words.")));
-        const QString sentence = text.section(QString::fromUtf8(" Ответ сервера"), 0, 0);
-        EXPECT_FALSE(sentence.isEmpty());
-        EXPECT_FALSE(seen.contains(sentence));
-        seen.insert(sentence);
+        outcome.printError = row.error;
+        const QString text = PrintFailureText(outcome, QString::fromUtf8("Повторить"));
+        SCOPED_TRACE(std::string(row.name) + ": " + text.toStdString());
+        const qsizetype said = text.indexOf(QString::fromUtf8(row.said));
+        EXPECT_GE(said, 0);
+        EXPECT_GT(text.indexOf(QString::fromUtf8(row.then)), said);
+        EXPECT_TRUE(text.contains(QString::fromUtf8("«Повторить»")));
+        if (row.never) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8(row.never)));
+        }
+        EXPECT_TRUE(RussianOutsideQuotes(text));
+        EXPECT_FALSE(seen.contains(text));
+        seen.insert(text);
     }
+    // A job that stopped on a queue seen stopped was stopped by the printer, whatever the
+    // server's words for it ("Paused").
+    PrintOutcome paused;
+    paused.printError = Left(Failure::Stopped, "Paused", JobLeft::Cancelled);
+    EXPECT_EQ(PrintFailureText(paused, QString::fromUtf8("Повторить"), FrontsOut::Yes,
+                               QueueSeen::Stopped),
+              QString::fromUtf8("Принтер остановлен на сервере печати, поэтому задание снято. "
+                                "Устраните причину и нажмите «Повторить»."));
+    // The library's own words for a server that is not there are never shown as the server's.
+    PrintOutcome noSocket;
+    noSocket.printError =
+        printing::Error(Failure::NoServer, "/run/cups/cups.sock: No such file or directory");
+    EXPECT_EQ(PrintFailureText(noSocket, QString::fromUtf8("Повторить")),
+              QString::fromUtf8("Сервер печати не отвечает. Проверьте, что служба печати "
+                                "запущена, и нажмите «Повторить»."));
+}
+
+// Words of the server's that the window does not know are quoted as the server's, after the
+// Russian sentence and before the next step; the program's own words never are.
+TEST(FailureTexts, TheServersUnknownWordsAreQuotedAsItsOwn) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Printer is busy.", "Сервер печати ответил: «Printer is busy»."},
+        {"Really?", "Сервер печати ответил: «Really?»."},
+        {"job-canceled-by-user; Media jam", "Сервер печати ответил: «Media jam»."},
+    };
+    for (const auto& [detail, quoted] : rows) {
+        PrintOutcome outcome;
+        outcome.printError = printing::Error(printing::Failure::Refused, detail);
+        const QString text = PrintFailureText(outcome, QString::fromUtf8("Повторить"));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.startsWith(QString::fromUtf8("Сервер печати не принял задание. ")));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(quoted)));
+        EXPECT_LT(text.indexOf(QString::fromUtf8(quoted)),
+                  text.indexOf(QString::fromUtf8("«Повторить»")));
+    }
+    PrintOutcome silent;
+    silent.printError = printing::Error(printing::Failure::Refused, "");
+    EXPECT_FALSE(PrintFailureText(silent, QString::fromUtf8("Повторить"))
+                     .contains(QString::fromUtf8("ответил")));
     // A file the print could not be made of is said as the file's failure.
     PrintOutcome file;
     file.fileError = runfiles::Error(runfiles::Failure::Damaged, "/d/book.pdf", "bad");
-    EXPECT_EQ(PrintFailureText(file), FailureText(*file.fileError));
+    EXPECT_EQ(PrintFailureText(file, {}), FailureText(*file.fileError));
 }
 
-TEST(FailureTexts, EachPrintSessionFailureHasItsOwnSentenceNamingTheFile) {
+struct SessionRow {
+    const char* name;
+    session::Error error;
+    FrontsOut frontsOut;
+    const char* cause;
+    const char* next;
+    const char* never = nullptr;
+};
+
+TEST(FailureTexts, EachPrintSessionFailureSaysItsOwnCauseAndWhatToDo) {
     using session::Failure;
-    const std::pair<Failure, const char*> rows[] = {{Failure::Changed, "изменился"},
-                                                    {Failure::NoSession, "нет начатой печати"},
-                                                    {Failure::StateFolder, "не удалось сохранить"}};
+    const std::string path = "/d/report.pdf";
+    const SessionRow rows[] = {
+        {"ChangedBeforeTheFronts",
+         {Failure::Changed, path, "why"},
+         FrontsOut::No,
+         "изменился после того, как был открыт",
+         "Откройте",
+         "после печати лицевых"},
+        {"ChangedAfterTheFronts",
+         {Failure::Changed, path, "why"},
+         FrontsOut::Yes,
+         "изменился после печати лицевых сторон",
+         "Напечатайте лицевые заново"},
+        {"Gone",
+         {Failure::Unreachable, path, "why", ENOENT},
+         FrontsOut::Yes,
+         "не найден",
+         "когда файл вернётся"},
+        {"NoPermission",
+         {Failure::Unreachable, path, "why", EACCES},
+         FrontsOut::Yes,
+         "Нет прав на чтение",
+         "когда права вернутся"},
+        {"MediumGone",
+         {Failure::Unreachable, path, "why", ENOMEDIUM},
+         FrontsOut::Yes,
+         "не подключён",
+         "Подключите",
+         "прав"},
+        {"Locked", {Failure::Locked, path, "why"}, FrontsOut::Yes, "уже печатается", "Дождитесь"},
+        {"JobOut",
+         {Failure::JobOut, path, "why"},
+         FrontsOut::Yes,
+         "может напечататься",
+         "Дождитесь"},
+        {"JobUnknown",
+         {Failure::JobUnknown, path, "why"},
+         FrontsOut::Yes,
+         "больше не знает",
+         "отправьте снова"},
+        {"NoSession",
+         {Failure::NoSession, path, "why"},
+         FrontsOut::Yes,
+         "нет начатой печати",
+         "Напечатайте лицевые"},
+        {"StateFolder",
+         {Failure::StateFolder, path, "why"},
+         FrontsOut::Yes,
+         "не удалось сохранить",
+         "Не закрывайте"},
+    };
     QSet<QString> seen;
-    for (const auto& [failure, word] : rows) {
-        const QString text = SessionFailureText(session::Error(failure, "/d/report.pdf", "why"));
-        SCOPED_TRACE(text.toStdString());
-        EXPECT_TRUE(text.contains(QString::fromUtf8(word)));
-        EXPECT_TRUE(text.contains(QStringLiteral("«report.pdf»")));
+    for (const SessionRow& row : rows) {
+        const QString text = SessionFailureText(row.error, row.frontsOut);
+        SCOPED_TRACE(std::string(row.name) + ": " + text.toStdString());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row.cause)));
+        EXPECT_TRUE(text.contains(QString::fromUtf8(row.next)));
+        if (row.never) {
+            EXPECT_FALSE(text.contains(QString::fromUtf8(row.never)));
+        }
+        EXPECT_TRUE(RussianOutsideQuotes(text));
         EXPECT_FALSE(seen.contains(text));
         seen.insert(text);
     }
     PrintOutcome outcome;
-    outcome.sessionError = session::Error(Failure::Changed, "/d/report.pdf", "why");
-    EXPECT_EQ(PrintFailureText(outcome), SessionFailureText(*outcome.sessionError));
+    outcome.sessionError = session::Error(Failure::Changed, path, "why");
+    EXPECT_EQ(PrintFailureText(outcome, {}, FrontsOut::No),
+              SessionFailureText(*outcome.sessionError, FrontsOut::No));
+}
+
+TEST(FailureTexts, OneSheetIsPutBackAsOneSheet) {
+    EXPECT_EQ(PutBackInstruction(QStringLiteral("a.pdf"), 5),
+              QString::fromUtf8("Когда выйдут все листы «a.pdf» (5 листов), положите стопку "
+                                "обратно в лоток как есть, не переворачивая, затем нажмите "
+                                "«Печатать обороты»."));
+    EXPECT_EQ(PutBackInstruction(QStringLiteral("a.pdf"), 1),
+              QString::fromUtf8("Когда выйдет лист «a.pdf», положите его обратно в лоток как "
+                                "есть, не переворачивая, затем нажмите «Печатать обороты»."));
 }
 
 TEST(FailureTexts, SheetsAreCountedInRussian) {
@@ -114,22 +329,6 @@ TEST(FailureTexts, SheetsAreCountedInRussian) {
                                                 {16, "по 16 страниц"},  {21, "по 21 странице"},
                                                 {32, "по 32 страницы"}, {112, "по 112 страниц"}};
     for (const auto& [pages, text] : each) EXPECT_EQ(PagesEach(pages), QString::fromUtf8(text));
-}
-
-TEST(FailureTexts, TheServersReasonClosesAsASentence) {
-    const std::pair<const char*, const char*> rows[] = {
-        {"Forbidden", "Ответ сервера печати: Forbidden."},
-        {"Printer is busy.", "Ответ сервера печати: Printer is busy."},
-        {"Really?", "Ответ сервера печати: Really?"}};
-    for (const auto& [detail, end] : rows) {
-        PrintOutcome outcome;
-        outcome.printError = printing::Error(printing::Failure::Refused, detail);
-        EXPECT_TRUE(PrintFailureText(outcome).endsWith(QString::fromUtf8(end)))
-            << PrintFailureText(outcome).toStdString();
-    }
-    PrintOutcome silent;
-    silent.printError = printing::Error(printing::Failure::Refused, "");
-    EXPECT_EQ(PrintFailureText(silent), QString::fromUtf8("Сервер печати не принял задание."));
 }
 
 TEST(FailureTexts, ARunAndItsVerbAgreeInNumberAndGender) {

@@ -49,6 +49,7 @@
 #include "PdfWindow.h"
 #include "PrintSection.h"
 #include "QStringPrinting.h"
+#include "RussianText.h"
 #include "SaveSection.h"
 #include "SheetPreview.h"
 #include "Worker.h"
@@ -82,6 +83,8 @@ protected:
     }
     void TearDown() override {
         RunProgram({"cupsenable", "alpha"});
+        RunProgram({"cupsaccept", "alpha"});
+        RunProgram({"lpadmin", "-p", "held", "-D", ""});
         RunProgram({"cancel", "-a"});
         // A print left pending is not the next test's.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
@@ -159,6 +162,27 @@ TEST_F(WindowPrinting, ListsThePrintersTheDefaultFirst) {
     EXPECT_EQ(printers->itemData(0).toString(), "zulu");
     EXPECT_TRUE(printers->itemText(0).contains(QString::fromUtf8("по умолчанию")));
     EXPECT_EQ(printers->currentIndex(), 0);
+}
+
+// A queue with a description is shown and named by it, its queue name a hint.
+TEST_F(WindowPrinting, APrinterIsNamedByItsDescriptionItsQueueAHint) {
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-D", "Принтер в коридоре"}), 0);
+    QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+    window->printing()->listPrinters();
+    ASSERT_TRUE(listed.wait(20000));
+    auto* printers = Child<QComboBox>("printer");
+    const int index = printers->findData(QStringLiteral("held"));
+    ASSERT_GE(index, 0);
+    EXPECT_EQ(printers->itemText(index), QString::fromUtf8("Принтер в коридоре"));
+    EXPECT_TRUE(printers->itemData(index, Qt::ToolTipRole).toString().contains(u"held"));
+
+    OpenPdf(4);
+    ChoosePrinter("held");
+    EXPECT_TRUE(printers->toolTip().contains(u"held"));
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    EXPECT_TRUE(window->printing()->pendingPrint().endsWith(
+        QString::fromUtf8("на принтере «Принтер в коридоре»")))
+        << window->printing()->pendingPrint().toStdString();
 }
 
 // What reaches the printer: the first printed side of each run, as pdftotext reads it. Eight
@@ -288,15 +312,20 @@ TEST_F(WindowPrinting, ACancelledJobIsReportedWithTheServersReasonAndCanGoAgain)
     ASSERT_TRUE(ended.wait(JobWait));
     EXPECT_FALSE(ended.at(0).at(0).toBool());
     const QString shown = Shown("printStatus");
-    EXPECT_TRUE(
-        shown.contains(QString::fromUtf8("Лицевые стороны не напечатаны. Задание отменено.")))
+    EXPECT_TRUE(shown.startsWith(
+        QString::fromUtf8("Лицевые стороны не напечатаны. Задание отменено на сервере печати.")))
         << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("processing-to-stop-point"))) << shown.toStdString();
-    EXPECT_TRUE(Child("sendAgain")->isVisible());
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("нажмите «Печатать лицевые»"),
+                               Qt::CaseInsensitive))
+        << shown.toStdString();
+    EXPECT_TRUE(RussianOutsideQuotes(shown)) << shown.toStdString();
+    // One button tries again: the fronts' own.
+    EXPECT_FALSE(Child("sendAgain")->isVisible());
+    EXPECT_TRUE(Child<QPushButton>("printFronts")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
 
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=no-hold"}), 0);
-    ASSERT_TRUE(RunAndWait("sendAgain")) << Shown("printStatus").toStdString();
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
     EXPECT_EQ(PageTexts(Printed("held")).size(), 1u);
     EXPECT_FALSE(Child("sendAgain")->isVisible());
     EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
@@ -459,9 +488,14 @@ TEST_P(NoServer, IsReportedWithinSecondsAndTheWindowGoesOn) {
     if (GetParam().silent) {
         EXPECT_GT(ticks, 10);
     }
-    EXPECT_TRUE(Shown("printStatus").startsWith(QString::fromUtf8("Сервер печати не отвечает.")))
-        << Shown("printStatus").toStdString();
+    const QString said = Shown("printStatus");
+    EXPECT_TRUE(said.startsWith(QString::fromUtf8("Сервер печати не отвечает."))) << said.toStdString();
+    EXPECT_TRUE(said.endsWith(QString::fromUtf8("и нажмите «Обновить»."))) << said.toStdString();
+    EXPECT_TRUE(RussianOutsideQuotes(said)) << said.toStdString();
     EXPECT_FALSE(Child<QPushButton>("printFronts")->isEnabled());
+    // A document opened next leaves the empty printer list explained.
+    OpenPdf(2);
+    EXPECT_EQ(Shown("printStatus"), said);
 }
 
 INSTANTIATE_TEST_SUITE_P(PdfWindow, NoServer,
@@ -502,9 +536,12 @@ TEST_F(WindowPrinting, TheCancelButtonCancelsAHeldJobAndSaysTheServerDid) {
     EXPECT_FALSE(ended.at(0).at(0).toBool());
     EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("сервер печати отменил задание")))
         << Shown("printStatus").toStdString();
+    EXPECT_TRUE(Shown("printStatus").contains(QString::fromUtf8("Нажмите «Печатать лицевые»")))
+        << Shown("printStatus").toStdString();
     EXPECT_FALSE(Queued("held"));
     EXPECT_FALSE(cancel->isVisible());
-    EXPECT_TRUE(Child("sendAgain")->isVisible());
+    EXPECT_FALSE(Child("sendAgain")->isVisible());
+    EXPECT_TRUE(Child<QPushButton>("printFronts")->isEnabled());
     EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
 }
 
@@ -655,19 +692,59 @@ TEST_F(WindowPrinting, AWindowClosedWhileAPasswordIsAskedGoesAtOnce) {
     EXPECT_FALSE(Queued("password"));
 }
 
-TEST_F(WindowPrinting, SendingAgainToAStoppedPrinterSaysItIsAnotherAttempt) {
+TEST_F(WindowPrinting, PrintingAgainToAStoppedPrinterSaysItIsAnotherAttempt) {
     OpenPdf(4);
     ChoosePrinter("alpha");
     ASSERT_EQ(RunProgram({"cupsdisable", "alpha"}), 0);
     EXPECT_FALSE(RunAndWait("printFronts"));
     const QString first = Shown("printStatus");
     EXPECT_TRUE(first.contains(QString::fromUtf8("не напечатаны"))) << first.toStdString();
-    EXPECT_FALSE(RunAndWait("sendAgain"));
+    EXPECT_FALSE(RunAndWait("printFronts"));
     const QString second = Shown("printStatus");
     RunProgram({"cupsenable", "alpha"});
     EXPECT_NE(second, first);
     EXPECT_TRUE(second.contains(QString::fromUtf8("попытка 2"))) << second.toStdString();
 }
+
+// A queue that takes no job says so in Russian, with what to do and the one button that tries
+// again: the job it stopped was cancelled, so the fronts go anew.
+struct QueueCase {
+    const char* name;
+    const char* command;  // what the administrator did to the queue
+    const char* said;
+    const char* next;
+};
+
+void PrintTo(const QueueCase& c, std::ostream* out) { *out << c.name; }
+
+class QueueRefusing : public WindowPrinting, public testing::WithParamInterface<QueueCase> {};
+
+TEST_P(QueueRefusing, SaysWhyAndWhatToDoInRussian) {
+    OpenPdf(4);
+    ChoosePrinter("alpha");
+    ASSERT_EQ(RunProgram({GetParam().command, "alpha"}), 0);
+    EXPECT_FALSE(RunAndWait("printFronts"));
+    const QString shown = Shown("printStatus");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(GetParam().said))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(GetParam().next))) << shown.toStdString();
+    EXPECT_TRUE(RussianOutsideQuotes(shown)) << shown.toStdString();
+    EXPECT_FALSE(Child("sendAgain")->isVisible());
+    EXPECT_TRUE(Child<QPushButton>("printFronts")->isEnabled());
+    EXPECT_TRUE(NoPrintSaved());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PdfWindow, QueueRefusing,
+    testing::Values(
+        QueueCase{"Stopped", "cupsdisable",
+                  "Лицевые стороны не напечатаны. Принтер остановлен на сервере печати, поэтому "
+                  "задание снято.",
+                  "Устраните причину и нажмите «Печатать лицевые»."},
+        QueueCase{"NotAccepting", "cupsreject",
+                  "Лицевые стороны не напечатаны. Принтер сейчас не принимает заданий.",
+                  "Включите приём заданий на сервере печати или выберите другой принтер, затем "
+                  "нажмите «Печатать лицевые»."}),
+    [](const testing::TestParamInfo<QueueCase>& info) { return info.param.name; });
 
 // Where each page number stands on the first page of a PDF: "4@L 5@R" reads page 4 on the left
 // half and page 5 on the right (T or B added when the page is landscape-split top and bottom),
@@ -1222,11 +1299,12 @@ TEST_F(WindowPrinting, EveryStateKeepsTheWindowsSizeAndTheControlsPlaces) {
 
     ASSERT_EQ(RunProgram({"cancel", "-a", "held"}), 0);
     ASSERT_TRUE(ended.wait(JobWait));
-    EXPECT_TRUE(Child("sendAgain")->isVisible());
+    // The fronts' own button tries again.
+    EXPECT_TRUE(Child<QPushButton>("printFronts")->isEnabled());
     expectUnmoved("failed");
 
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=no-hold"}), 0);
-    ASSERT_TRUE(RunAndWait("sendAgain")) << Shown("printStatus").toStdString();
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
     EXPECT_TRUE(Child("instruction")->isVisible());
     expectUnmoved("fronts-sent");
 
