@@ -604,6 +604,8 @@ void PrintSection::cancelJob() {
         return;
     }
     m_cancelling = true;
+    // Taken as ours at once: the job's end may reach the window before the cancel's answer.
+    m_cancelledJob = job;
     m_status->setText(
         QString::fromUtf8("%1, задание %2: отменяется…").arg(RunLabel(m_running)).arg(job));
     refresh();
@@ -615,10 +617,11 @@ void PrintSection::cancelJob() {
 
 void PrintSection::cancelAnswered(int job, const PrintOutcome& outcome) {
     m_cancelling = false;
-    if (outcome.ok()) {
-        // The end of the job says the rest: cancelled, or handed over before the cancel came.
-        m_cancelledJob = job;
-    } else if (m_busy && job == m_job) {
+    // On success the end of the job says the rest: cancelled, or handed over before the cancel
+    // came.
+    if (outcome.ok()) return refresh();
+    if (m_cancelledJob == job) m_cancelledJob = 0;
+    if (m_busy && job == m_job) {
         m_status->setText(QString::fromUtf8("Задание %1 не отменено. %2")
                               .arg(job)
                               .arg(PrintFailureText(outcome, Named(m_cancel))));
