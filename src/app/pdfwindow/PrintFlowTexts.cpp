@@ -11,7 +11,7 @@ QString NotSentText(runfiles::Run run, int sheet) {
              RunAgreed(run, sheet, "не отправлены", "не отправлена", "не отправлен"));
 }
 
-QString TakeAsPrintedLabel() { return QString::fromUtf8("Листы в&ышли"); }
+QString TakeAsPrintedLabel() { return QString::fromUtf8("Листы вы&шли"); }
 
 QString TakeAsPrintedHint() {
     return QString::fromUtf8(
