@@ -23,8 +23,10 @@ start_private_cups() {
   # The filters run as the configured user; as root that is lp, which must reach these folders.
   # Should the caller be killed outright, the watchdog below removes WORK-DIR itself.
   chmod 755 "$cups_dir" "$cups_dir/printed"
+  # Tests read the log from its start: it is never rotated, as a rotation loses what they look for.
   cat >"$cups_dir/cupsd.conf" <<CONF
 LogLevel debug
+MaxLogSize 0
 Listen $cups_dir/cups.sock
 Browsing No
 WebInterface No
