@@ -116,7 +116,8 @@ TEST_F(ProgramPrinting, APrintDroppedAtStartIsForgotten) {
     ASSERT_NO_FATAL_FAILURE(PrintFrontsAndQuit(4));
     ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Отказаться от оборотов"));
     EXPECT_FALSE(Made->isVisible());
-    EXPECT_FALSE(PrintSaved());
+    // The print is forgotten off the window's thread, a moment after the answer.
+    EXPECT_TRUE(QTest::qWaitFor([] { return !PrintSaved(); }, 10000));
 
     Restart();
     form->OfferPendingPrint();
