@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string_view>
 
 #include "connection_p.h"
@@ -13,28 +15,74 @@ std::string OptionOf(const cups_dest_t& dest, const char* name) {
     return value ? value : "";
 }
 
-bool PrintsTwoSided(Connection::Impl& impl, const std::string& printer) {
-    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 PrinterUri(printer).c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "sides-supported");
-    IppPtr answer;
-    try {
-        answer = impl.Ask(request, Failure::NoSuchPrinter);
-    } catch (const Error& error) {
-        // Gone since the list was made: the list stays right without it being asked.
-        if (error.failure() == Failure::NoSuchPrinter) return false;
-        throw;
-    }
-    ipp_attribute_t* sides = ippFindAttribute(answer.get(), "sides-supported", IPP_TAG_KEYWORD);
+bool PrintsTwoSided(ipp_t* answer) {
+    ipp_attribute_t* sides = ippFindAttribute(answer, "sides-supported", IPP_TAG_KEYWORD);
     for (int i = 0; sides && i < ippGetCount(sides); ++i)
         if (std::string_view(ippGetString(sides, i, nullptr)).starts_with("two-sided-"))
             return true;
     return false;
 }
 
+// One dimension of media-size-supported, in hundredths of a millimetre: a size, or a range for
+// custom paper.
+std::optional<std::pair<int, int>> Dimension(ipp_t* size, const char* name) {
+    ipp_attribute_t* value = ippFindAttribute(size, name, IPP_TAG_ZERO);
+    if (!value) return std::nullopt;
+    if (ippGetValueTag(value) == IPP_TAG_INTEGER) {
+        const int exact = ippGetInteger(value, 0);
+        return std::pair{exact, exact};
+    }
+    if (ippGetValueTag(value) == IPP_TAG_RANGE) {
+        int most = 0;
+        const int least = ippGetRange(value, 0, &most);
+        return std::pair{least, most};
+    }
+    return std::nullopt;
+}
+
+// Asks the printer what the list of queues does not say: whether it prints both sides, and on
+// which papers.
+void AskAbilities(Connection::Impl& impl, Printer& printer) {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 PrinterUri(printer.name).c_str());
+    static const char* const Wanted[] = {"sides-supported", "media-supported",
+                                         "media-size-supported"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                  std::size(Wanted), nullptr, Wanted);
+    IppPtr answer;
+    try {
+        answer = impl.Ask(request, Failure::NoSuchPrinter);
+    } catch (const Error& error) {
+        // Gone since the list was made: the list stays right without it being asked.
+        if (error.failure() == Failure::NoSuchPrinter) return;
+        throw;
+    }
+    printer.twoSided = PrintsTwoSided(answer.get());
+    printer.papers = PapersOf(answer.get());
+}
+
 }  // namespace
+
+std::vector<PaperRange> PapersOf(ipp_t* answer) {
+    std::vector<std::string> names;
+    ipp_attribute_t* media = ippFindAttribute(answer, "media-supported", IPP_TAG_ZERO);
+    for (int i = 0; media && i < ippGetCount(media); ++i)
+        if (const char* name = ippGetString(media, i, nullptr)) names.emplace_back(name);
+    std::vector<PaperRange> papers = PapersOfMediaNames(names);
+    ipp_attribute_t* sizes =
+        ippFindAttribute(answer, "media-size-supported", IPP_TAG_BEGIN_COLLECTION);
+    constexpr double PointsPerHundredth = 72 / 2540.0;
+    for (int i = 0; sizes && i < ippGetCount(sizes); ++i) {
+        ipp_t* size = ippGetCollection(sizes, i);
+        const auto width = Dimension(size, "x-dimension");
+        const auto height = Dimension(size, "y-dimension");
+        if (!width || !height || width->first <= 0 || height->first <= 0) continue;
+        papers.push_back({width->first * PointsPerHundredth, height->first * PointsPerHundredth,
+                          width->second * PointsPerHundredth, height->second * PointsPerHundredth});
+    }
+    return papers;
+}
 
 std::vector<Printer> QueuesAmong(int count, const cups_dest_t* dests) {
     std::vector<Printer> printers;
@@ -66,7 +114,7 @@ std::vector<Printer> Connection::Printers() {
         FImpl->ThrowLastError(Failure::Refused);
     std::vector<Printer> printers = QueuesAmong(count, dests);
     cupsFreeDests(count, dests);
-    for (Printer& printer : printers) printer.twoSided = PrintsTwoSided(*FImpl, printer.name);
+    for (Printer& printer : printers) AskAbilities(*FImpl, printer);
     return printers;
 }
 

@@ -75,6 +75,15 @@ struct PasswordRequest {
 // that one request and is then wiped: nothing keeps it.
 using PasswordPrompt = std::function<std::optional<std::string>(const PasswordRequest&)>;
 
+// Sizes of paper in points, the narrow side first: one size, or the range of sizes a printer that
+// takes custom paper accepts.
+struct PaperRange {
+    double minWidth = 0;
+    double minHeight = 0;
+    double maxWidth = 0;
+    double maxHeight = 0;
+};
+
 struct Printer {
     std::string name;
     std::string description;   // printer-info
@@ -82,6 +91,9 @@ struct Printer {
     std::string makeAndModel;  // printer-make-and-model
     bool isDefault = false;
     bool twoSided = false;  // its sides-supported offers printing both sides of the paper
+    // The papers it lists (media-supported, media-size-supported); empty when it lists none this
+    // library can read, which says nothing about what it takes.
+    std::vector<PaperRange> papers{};
 };
 
 enum class JobState { Pending, Held, Processing, Stopped, Cancelled, Aborted, Completed };
@@ -112,6 +124,15 @@ const char* SidesKeyword(Sides sides);
 // The PWG media name of a sheet given in points, in either orientation: a standard size within a
 // millimetre or so ("iso_a4_210x297mm"), else a custom one ("custom_100x150mm_100x150mm").
 std::string PwgMediaName(double widthPoints, double heightPoints);
+
+// The papers that PWG media names stand for, by the size the names carry ("iso_a3_297x420mm",
+// "na_letter_8.5x11in"); "custom_min_..." and "custom_max_..." bound a range of custom sizes. Names
+// that carry no size ("A4", "iso_a4") are passed over.
+std::vector<PaperRange> PapersOfMediaNames(const std::vector<std::string>& names);
+
+// Whether `papers` hold a sheet of `width` x `height` points in either orientation, give or take
+// a millimetre or two; nothing when the list is empty, as then there is no telling.
+std::optional<bool> TakesPaper(const std::vector<PaperRange>& papers, double width, double height);
 
 class Connection {
 public:

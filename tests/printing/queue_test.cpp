@@ -90,6 +90,18 @@ TEST_F(PrivateServer, SaysWhichPrintersPrintBothSides) {
     ASSERT_EQ(RunProgram({"lpadmin", "-x", "onesided"}), 0);
 }
 
+// A printer lists its papers: the generic PDF printer's driver has A4 and A5 but no A3.
+TEST_F(PrivateServer, ListsThePapersEachPrinterTakes) {
+    for (const printing::Printer& printer : FConnection->Printers()) {
+        if (printer.name != "alpha") continue;
+        EXPECT_EQ(printing::TakesPaper(printer.papers, 595, 842), true) << "A4";
+        EXPECT_EQ(printing::TakesPaper(printer.papers, 419.53, 595.28), true) << "A5";
+        EXPECT_EQ(printing::TakesPaper(printer.papers, 841.89, 1190.55), false) << "A3";
+        return;
+    }
+    ADD_FAILURE() << "alpha is not listed";
+}
+
 TEST_F(PrivateServer, AJobIsFollowedToCompletionAndPrintsItsPagesInOrderOnItsSheet) {
     ASSERT_EQ(RunProgram({"lpadmin", "-p", "alpha", "-o", "media-default=na_letter_8.5x11in"}), 0);
     int job = FConnection->Submit("alpha", TwoPages());
