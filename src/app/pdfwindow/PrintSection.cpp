@@ -18,6 +18,7 @@
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
+#include "PaperWarning.h"
 #include "PasswordQuestion.h"
 #include "PrintFlowTexts.h"
 #include "PrintMessages.h"
@@ -121,7 +122,10 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_cancel->setSizePolicy(retained(m_cancel->sizePolicy()));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(m_printers, 0, 0, 1, 2);
+    auto* printerColumn = new QVBoxLayout;  // the printer, and whether it has the sheets' paper
+    printerColumn->addWidget(m_printers);
+    printerColumn->addWidget(new PaperWarning(m_pdf, *m_printers));
+    grid->addLayout(printerColumn, 0, 0, 1, 2);
     grid->addWidget(m_reverse, 1, 0, 1, 2);
     grid->addWidget(m_turn, 2, 0, 1, 2);
     grid->addWidget(m_fronts, 3, 0);

@@ -40,6 +40,7 @@ PrinterChooser::PrinterChooser(QWidget* parent) : QWidget(parent) {
         // The queue's name, for whoever needs it, on the closed list too.
         m_printer->setToolTip(m_printer->currentData(Qt::ToolTipRole).toString());
         emit twoSided(currentTwoSided());
+        emit currentChanged();
     });
 }
 
@@ -54,6 +55,12 @@ std::string PrinterChooser::current() const {
 
 bool PrinterChooser::currentTwoSided() const {
     return m_printer->currentData(TwoSidedRole).toBool();
+}
+
+const std::vector<printing::PaperRange>& PrinterChooser::currentPapers() const {
+    static const std::vector<printing::PaperRange> None;
+    const auto papers = m_papers.find(current());
+    return papers == m_papers.end() ? None : papers->second;
 }
 
 QString PrinterChooser::shownName(const std::string& queue) const {
@@ -91,7 +98,9 @@ void PrinterChooser::show(const std::vector<printing::Printer>& printers,
     m_listing = false;
     const QString remembered = QSettings().value(QString::fromLatin1(PrinterKey)).toString();
     m_printer->clear();
+    m_papers.clear();
     for (const printing::Printer& printer : printers) {
+        m_papers[printer.name] = printer.papers;
         const QString name = QString::fromStdString(printer.name);
         const QString described =
             printer.description.empty() ? name : QString::fromStdString(printer.description);
@@ -109,5 +118,6 @@ void PrinterChooser::show(const std::vector<printing::Printer>& printers,
     m_printer->setCurrentIndex(index >= 0 ? index : 0);
     // Said again: the entry was chosen before it knew whether its printer prints both sides.
     emit twoSided(currentTwoSided());
+    emit currentChanged();
     emit listed(outcome, static_cast<int>(printers.size()));
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The print section's printer row: the print server's printers, listed on a worker thread, the
-// default first and the one chosen last chosen again; whether each prints both sides. The choice
-// is remembered for the next time.
+// default first and the one chosen last chosen again; whether each prints both sides and on which
+// papers. The choice is remembered for the next time.
 #include <QWidget>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     // The queue chosen, "" with none; whether it prints both sides.
     std::string current() const;
     bool currentTwoSided() const;
+    // The papers the printer chosen lists; empty when it lists none, or with none chosen.
+    const std::vector<printing::PaperRange>& currentPapers() const;
     // How `queue` is shown: its description where it has one, else its name.
     QString shownName(const std::string& queue) const;
     // Chooses `printer` if it is listed.
@@ -44,6 +47,8 @@ signals:
     void chosen();
     // The printer chosen now prints both sides itself, or not (or there is none).
     void twoSided(bool twoSided);
+    // Another printer is chosen, by the user or by a listing, or none is.
+    void currentChanged();
 
 private:
     void show(const std::vector<printing::Printer>& printers, const PrintOutcome& outcome);
@@ -52,5 +57,6 @@ private:
     bool m_listing = false;
     bool m_asked = false;
     std::string m_preferred;
+    std::map<std::string, std::vector<printing::PaperRange>> m_papers;  // by queue
     Worker m_lister{this};
 };

@@ -1267,6 +1267,100 @@ QString ScreenshotName(const char* state) {
     return name + QStringLiteral(".png");
 }
 
+// A paper the chosen printer does not list is warned of next to the printer, before printing,
+// as the paper or the printer changes; printing stays possible and nothing moves. The private
+// server's generic driver has A4 and A5 but no A3; "wide" is that driver with A3.
+TEST_F(WindowPrinting, APaperThePrinterDoesNotListIsWarnedOf) {
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    std::string driver =
+        printing_test::ReadFile(printing_test::PrivateCupsDir() + "/ppd/alpha.ppd");
+    // A3 beside each of the driver's A4 lines.
+    const std::pair<const char*, const char*> a3Lines[] = {
+        {"*PageSize", "\"\""},
+        {"*PageRegion", "\"\""},
+        {"*ImageableArea", "\"18 36 824 1155\""},
+        {"*PaperDimension", "\"842 1191\""},
+    };
+    for (const auto& [key, value] : a3Lines) {
+        const std::size_t a4 = driver.find(std::string(key) + " A4/A4:");
+        ASSERT_NE(a4, std::string::npos) << key;
+        driver.insert(a4, std::string(key) + " A3/A3: " + value + "\n");
+    }
+    const QString ppdPath = folder.filePath(QStringLiteral("wide.ppd"));
+    QFile file(ppdPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(driver.data(), qint64(driver.size()));
+    file.close();
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "wide", "-E", "-v", "file:///dev/null", "-P",
+                          ppdPath.toStdString()}),
+              0);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-D", "Принтер в коридоре"}), 0);
+    QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+    window->printing()->listPrinters();
+    ASSERT_TRUE(listed.wait(20000));
+    OpenPdf(8);         // A4 pages
+    QTest::qWait(200);  // the window takes its size from the event loop
+    const Places unwarned = PlacesOf(*window);
+
+    struct Step {
+        const char* name;
+        const char* queue;
+        runfiles::Paper paper;
+        const char* warned;  // the paper the warning names, or none
+    };
+    const Step steps[] = {
+        {"TheDocumentsOwnA4", "held", runfiles::Paper::FirstPage, nullptr},
+        {"A3", "held", runfiles::Paper::A3, "A3"},
+        {"A4Chosen", "held", runfiles::Paper::A4, nullptr},
+        {"A3Again", "held", runfiles::Paper::A3, "A3"},
+        {"APrinterWithA3", "wide", runfiles::Paper::A3, nullptr},
+        {"BackToAPrinterWithoutA3", "held", runfiles::Paper::A3, "A3"},
+        {"Legal", "held", runfiles::Paper::Legal, nullptr},
+    };
+    auto* paper = Child<QComboBox>("sheetPaper");
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ChoosePrinter(step.queue);
+        paper->setCurrentIndex(paper->findData(static_cast<int>(step.paper)));
+        const QString warning = Shown("paperWarning");
+        if (!step.warned) {
+            EXPECT_TRUE(warning.isEmpty()) << warning.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(warning.startsWith(QString::fromUtf8("Принтер «Принтер в коридоре» не знает "
+                                                         "бумаги %1:")
+                                           .arg(QString::fromLatin1(step.warned))))
+            << warning.toStdString();
+        EXPECT_TRUE(
+            warning.contains(QString::fromUtf8("Выберите другую бумагу или другой принтер")));
+        EXPECT_TRUE(Child("paperWarning")->isVisible());
+        EXPECT_TRUE(Child<QPushButton>("printFronts")->isEnabled()) << "a warning blocks nothing";
+        QTest::qWait(200);
+        const Places warned = PlacesOf(*window);
+        EXPECT_EQ(warned.window, unwarned.window);
+        for (const auto& [name, place] : warned.controls) {
+            if (unwarned.controls.count(name)) {
+                EXPECT_EQ(place, unwarned.controls.at(name)) << name.toStdString();
+            }
+        }
+    }
+    paper->setCurrentIndex(paper->findData(static_cast<int>(runfiles::Paper::A3)));
+    EXPECT_TRUE(window->grab().save(ScreenshotName("paper-warning")));
+
+    // A document of a size no printer lists, on its own paper: named by its size.
+    const QString odd = folder.filePath(QStringLiteral("odd.pdf"));
+    QFile oddFile(odd);
+    ASSERT_TRUE(oddFile.open(QIODevice::WriteOnly));
+    const std::string bytes = printing_test::MakePdf({"page 1", "page 2"}, 300, 400);
+    oddFile.write(bytes.data(), qint64(bytes.size()));
+    oddFile.close();
+    ASSERT_GT(OpenAndWait(*window, odd), 0);
+    paper->setCurrentIndex(paper->findData(static_cast<int>(runfiles::Paper::FirstPage)));
+    EXPECT_TRUE(Shown("paperWarning").contains(QString::fromUtf8("бумаги 106×141 мм:")))
+        << Shown("paperWarning").toStdString();
+    ASSERT_EQ(RunProgram({"lpadmin", "-x", "wide"}), 0);
+}
+
 // Idle, busy, failed, the fronts sent, files saved: the window keeps its size and every control
 // its place, so that nothing jumps under the pointer. Each state's picture is written for review.
 TEST_F(WindowPrinting, EveryStateKeepsTheWindowsSizeAndTheControlsPlaces) {
