@@ -47,7 +47,7 @@ void AskAbilities(Connection::Impl& impl, Printer& printer) {
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                  PrinterUri(printer.name).c_str());
     static const char* const Wanted[] = {"sides-supported", "media-supported",
-                                         "media-size-supported"};
+                                         "media-size-supported", "media-col-database"};
     ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                   std::size(Wanted), nullptr, Wanted);
     IppPtr answer;
@@ -70,11 +70,21 @@ std::vector<PaperRange> PapersOf(ipp_t* answer) {
     for (int i = 0; media && i < ippGetCount(media); ++i)
         if (const char* name = ippGetString(media, i, nullptr)) names.emplace_back(name);
     std::vector<PaperRange> papers = PapersOfMediaNames(names);
+    // Each entry of the database holds its size too: read where the plain list is missing.
     ipp_attribute_t* sizes =
         ippFindAttribute(answer, "media-size-supported", IPP_TAG_BEGIN_COLLECTION);
+    const bool inDatabase = !sizes;
+    if (inDatabase)
+        sizes = ippFindAttribute(answer, "media-col-database", IPP_TAG_BEGIN_COLLECTION);
     constexpr double PointsPerHundredth = 72 / 2540.0;
     for (int i = 0; sizes && i < ippGetCount(sizes); ++i) {
         ipp_t* size = ippGetCollection(sizes, i);
+        if (inDatabase) {
+            ipp_attribute_t* mediaSize =
+                ippFindAttribute(size, "media-size", IPP_TAG_BEGIN_COLLECTION);
+            size = mediaSize ? ippGetCollection(mediaSize, 0) : nullptr;
+        }
+        if (!size) continue;
         const auto width = Dimension(size, "x-dimension");
         const auto height = Dimension(size, "y-dimension");
         if (!width || !height || width->first <= 0 || height->first <= 0) continue;

@@ -16,7 +16,7 @@ namespace printing {
 std::vector<Printer> QueuesAmong(int count, const cups_dest_t* dests);
 
 // The papers a printer's attributes list: by name (media-supported) and by size
-// (media-size-supported, whose ranges are custom paper).
+// (media-size-supported, else media-col-database; their ranges are custom paper).
 std::vector<PaperRange> PapersOf(ipp_t* attributes);
 
 }  // namespace printing

@@ -88,20 +88,31 @@ INSTANTIATE_TEST_SUITE_P(
         PapersCase{"Empty", Media{}, std::nullopt, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// media-size-supported gives sizes in hundredths of a millimetre; a range is custom paper.
-TEST(PrinterPapers, ReadFromTheSizesTheAttributesList) {
+// A printer gives sizes in hundredths of a millimetre, in media-size-supported or, lacking that,
+// in each entry of media-col-database; a range is custom paper.
+class PrinterSizes : public testing::TestWithParam<const char*> {};
+
+TEST_P(PrinterSizes, AreReadFromTheAttributes) {
+    const std::string listedIn = GetParam();
     ipp_t* attributes = ippNew();
     ippAddString(attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "media-supported", nullptr,
                  "iso_a5_148x210mm");
-    ipp_attribute_t* sizes = nullptr;
+    ipp_attribute_t* list = nullptr;
     const auto addSize = [&](auto addDimensions) {
         ipp_t* size = ippNew();
         addDimensions(size);
-        if (!sizes)
-            sizes = ippAddCollection(attributes, IPP_TAG_PRINTER, "media-size-supported", size);
+        ipp_t* entry = size;
+        if (listedIn == "media-col-database") {
+            entry = ippNew();
+            ippAddCollection(entry, IPP_TAG_ZERO, "media-size", size);
+            ippAddInteger(entry, IPP_TAG_ZERO, IPP_TAG_INTEGER, "media-top-margin", 0);
+            ippDelete(size);
+        }
+        if (!list)
+            list = ippAddCollection(attributes, IPP_TAG_PRINTER, listedIn.c_str(), entry);
         else
-            ippSetCollection(attributes, &sizes, ippGetCount(sizes), size);
-        ippDelete(size);
+            ippSetCollection(attributes, &list, ippGetCount(list), entry);
+        ippDelete(entry);
     };
     addSize([](ipp_t* size) {  // A4
         ippAddInteger(size, IPP_TAG_ZERO, IPP_TAG_INTEGER, "x-dimension", 21000);
@@ -122,5 +133,13 @@ TEST(PrinterPapers, ReadFromTheSizesTheAttributesList) {
     EXPECT_EQ(printing::TakesPaper(papers, 200 * Mm, 340 * Mm), true) << "within the range";
     EXPECT_EQ(printing::TakesPaper(papers, 297 * Mm, 420 * Mm), false) << "A3";
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, PrinterSizes,
+                         testing::Values("media-size-supported", "media-col-database"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::erase(name, '-');
+                             return name;
+                         });
 
 }  // namespace
