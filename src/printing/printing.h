@@ -75,8 +75,8 @@ struct PasswordRequest {
 // that one request and is then wiped: nothing keeps it.
 using PasswordPrompt = std::function<std::optional<std::string>(const PasswordRequest&)>;
 
-// Sizes of paper in points, the narrow side first: one size, or the range of sizes a printer that
-// takes custom paper accepts.
+// Sizes of paper in points, either way round: one size, or the range of sizes a printer that takes
+// custom paper accepts.
 struct PaperRange {
     double minWidth = 0;
     double minHeight = 0;
@@ -91,8 +91,8 @@ struct Printer {
     std::string makeAndModel;  // printer-make-and-model
     bool isDefault = false;
     bool twoSided = false;  // its sides-supported offers printing both sides of the paper
-    // The papers it lists (media-supported, media-size-supported); empty when it lists none this
-    // library can read, which says nothing about what it takes.
+    // The papers it lists (media-supported, media-size-supported or media-col-database); empty
+    // when it lists none this library can read, which says nothing about what it takes.
     std::vector<PaperRange> papers{};
 };
 
