@@ -14,21 +14,16 @@ const char* RunName(const State& state) {
     return state.duplex ? "two-sided run" : "front run";
 }
 
-// A job followed no more may still come out: its step stays, to be followed again.
+// A job followed no more, or whose cancel failed, may still come out: its step stays, to be
+// followed again.
 bool MayStillPrint(const printing::Error& error) {
-    switch (error.failure()) {
-        case printing::Failure::WaitStopped:
-        case printing::Failure::NoServer: return true;
-        case printing::Failure::Stopped:
-        case printing::Failure::TimedOut: return error.jobLeft() == printing::JobLeft::NotCancelled;
-        default: return false;
-    }
+    if (error.jobLeft() == printing::JobLeft::NotCancelled) return true;
+    return error.failure() == printing::Failure::WaitStopped ||
+           error.failure() == printing::Failure::NoServer;
 }
 
-// The user's cancel asked before the job went: nothing goes, nor will.
-void ThrowIfCancelled(const RunCancel* cancel) {
-    if (cancel && cancel->Now() == RunCancel::Said::NotSent)
-        throw printing::Error(printing::Failure::WaitStopped, "cancelled before it was sent");
+printing::Error CancelledBeforeSending() {
+    return printing::Error(printing::Failure::WaitStopped, "cancelled before it was sent");
 }
 
 // A run's end with what the user's cancel did to its job: one the server cancelled is ours, one
@@ -150,10 +145,11 @@ printing::JobStatus PrintFlow::RunNext(printing::Connection& connection,
         // stopped or the user cancelled: a window that closed sends nothing, nor spends a while
         // on sheets first.
         ThrowIfStopped(control.stop);
-        ThrowIfCancelled(cancel);
+        if (cancel && cancel->Now() == RunCancel::Said::NotSent) throw CancelledBeforeSending();
         const printing::Job sheets = NextRunJob(control.title, {control.stop, control.readStall});
         ThrowIfStopped(control.stop);
-        if (cancel && !cancel->Sending()) ThrowIfCancelled(cancel);
+        // From here a cancel is the server's to answer.
+        if (cancel && !cancel->Sending()) throw CancelledBeforeSending();
         if (control.onSending) control.onSending();
         try {
             job = connection.Submit(state.printer, sheets);
