@@ -312,6 +312,12 @@ TEST_F(PrivateServer, ACancelIsDecidedByTheFlowAtEachStep) {
         EXPECT_EQ(printing_test::ReadFile(printing_test::PrivateCupsDir() + "/queued.txt").empty(),
                   row.step != session::Step::FrontsSent)
             << "a job the print says is with the server is, and only then";
+        if (row.step == session::Step::FrontsSent) {
+            // Followed again, its job is with the server before the run begins.
+            const std::shared_ptr<session::RunCancel> again = print->CancelOfNextRun();
+            EXPECT_EQ(again->Ask(), Said::Asked);
+            EXPECT_EQ(again->Job(), print->state().job);
+        }
     }
 }
 
