@@ -587,7 +587,7 @@ void PrintSection::start(const RunRequest& given) {
                                Agreed(request, "отправляются", "отправляется", "отправляется"),
                                m_printers->shownName(request.printer)));
     refresh();
-    m_follower.start([this, request](const WorkerLink& link) {
+    m_follower.start([this, request](const WorkerLink& link) mutable {
         const PrintOutcome outcome = PrintAndFollow(
             request, link.stop(),
             [this, &link](const printing::JobStatus& status) {
@@ -601,6 +601,9 @@ void PrintSection::start(const RunRequest& given) {
                     m_running.begin = {};
                 });
             });
+        // Its hold on the flow goes before the window hears the end, which may drop the print
+        // and begin another of the same document.
+        request = {};
         link.post([this, outcome] { ended(outcome); });
     });
 }
