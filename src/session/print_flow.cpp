@@ -14,15 +14,37 @@ const char* RunName(const State& state) {
     return state.duplex ? "two-sided run" : "front run";
 }
 
-// A job followed no more may still come out: its step stays, to be followed again.
+// A job followed no more, or whose cancel failed, may still come out: its step stays, to be
+// followed again.
 bool MayStillPrint(const printing::Error& error) {
-    switch (error.failure()) {
-        case printing::Failure::WaitStopped:
-        case printing::Failure::NoServer: return true;
-        case printing::Failure::Stopped:
-        case printing::Failure::TimedOut: return error.jobLeft() == printing::JobLeft::NotCancelled;
-        default: return false;
+    if (error.jobLeft() == printing::JobLeft::NotCancelled) return true;
+    return error.failure() == printing::Failure::WaitStopped ||
+           error.failure() == printing::Failure::NoServer;
+}
+
+printing::Error CancelledBeforeSending() {
+    return printing::Error(printing::Failure::WaitStopped, "cancelled before it was sent");
+}
+
+// A run's end with what the user's cancel did to its job: one the server cancelled is ours, one
+// whose cancel was refused or unanswered may still print.
+printing::Error WithOurCancel(const printing::Error& error, int job, const RunCancel* cancel) {
+    if (!cancel || error.jobLeft() != printing::JobLeft::AsItWas) return error;
+    switch (cancel->Now()) {
+        case RunCancel::Said::Asked:
+        case RunCancel::Said::Cancelled:
+            if (error.failure() == printing::Failure::Cancelled)
+                return printing::Error(error, job, printing::JobLeft::Cancelled);
+            break;
+        case RunCancel::Said::NotCancelled:
+            if (error.failure() != printing::Failure::Cancelled &&
+                error.failure() != printing::Failure::Aborted)
+                return printing::Error(error, job, printing::JobLeft::NotCancelled,
+                                       cancel->Detail());
+            break;
+        default: break;
     }
+    return error;
 }
 
 }  // namespace
@@ -106,21 +128,39 @@ void PrintFlow::Keep(Step step) {
     }
 }
 
+std::shared_ptr<RunCancel> PrintFlow::CancelOfNextRun() const {
+    const State now = state();
+    return std::make_shared<RunCancel>(now.RunSent() ? now.job : 0);
+}
+
 printing::JobStatus PrintFlow::RunNext(printing::Connection& connection,
                                        const RunControl& control) {
     const State state = this->state();
     if (!state.Pending() && state.step != Step::Fronts)
         throw Error(Failure::NoSession, state.document, "both runs are printed already");
+    RunCancel* const cancel = control.cancel.get();
     int job = state.job;
     if (!state.RunSent()) {
         // The file is checked before the sheets are made, and nothing goes out once the caller
-        // stopped: a window that closed sends nothing, nor spends a while on sheets first.
+        // stopped or the user cancelled: a window that closed sends nothing, nor spends a while
+        // on sheets first.
         ThrowIfStopped(control.stop);
+        if (cancel && cancel->Now() == RunCancel::Said::NotSent) throw CancelledBeforeSending();
         const printing::Job sheets = NextRunJob(control.title, {control.stop, control.readStall});
         ThrowIfStopped(control.stop);
-        job = connection.Submit(state.printer, sheets);
+        // From here a cancel is the server's to answer.
+        if (cancel && !cancel->Sending()) throw CancelledBeforeSending();
+        if (control.onSending) control.onSending();
+        try {
+            job = connection.Submit(state.printer, sheets);
+        } catch (...) {
+            if (cancel) cancel->Unsent();
+            throw;
+        }
         // Sent means sent: the step is taken before anything else can fail.
         Keep([&] { FSession->Sent(job); });
+        // Cancelled while it went: the server has it now, and its number.
+        if (cancel && cancel->Sent(job)) CancelSent(connection, job, *cancel);
         if (control.onSent) control.onSent(job);
     }
     printing::JobStatus status;
@@ -132,11 +172,27 @@ printing::JobStatus PrintFlow::RunNext(printing::Connection& connection,
                         std::string("job ") + std::to_string(job) + " (the " + RunName(state) +
                             ") is no longer known to the print server: it finished or was "
                             "removed, not known which");
-        if (!MayStillPrint(error)) Keep([&] { FSession->Failed(); });
-        throw;
+        const printing::Error ended = WithOurCancel(error, job, cancel);
+        if (!MayStillPrint(ended)) Keep([&] { FSession->Failed(); });
+        throw ended;
     }
     Keep([&] { FSession->Completed(); });
     return status;
+}
+
+// The cancel asked while the job went, made once the server gave its number. Refused or
+// unanswered, the run ends at once so that the user hears it: the job may still print, and its
+// step stays, to be followed again.
+void PrintFlow::CancelSent(printing::Connection& connection, int job, RunCancel& cancel) {
+    try {
+        const printing::JobState left = connection.Cancel(job);
+        cancel.Answered(left == printing::JobState::Cancelled ? RunCancel::Said::Cancelled
+                                                              : RunCancel::Said::Ended);
+    } catch (const printing::Error& error) {
+        cancel.Answered(RunCancel::Said::NotCancelled, error.what());
+        throw printing::Error(printing::Error(printing::Failure::WaitStopped, "cancel asked"), job,
+                              printing::JobLeft::NotCancelled, error.what());
+    }
 }
 
 void PrintFlow::TakeAsPrinted(Saving saving) {

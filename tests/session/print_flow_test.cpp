@@ -2,7 +2,8 @@
 // A print's runs through the flow on the private server that with_private_cups.sh starts (queues
 // plain and held): fronts, then backs after a restart from every step; a file replaced between
 // the runs is refused with nothing sent; a window that stopped before submitting sends nothing; a
-// job sent whose step cannot be saved counts as sent; a job the server forgot is asked about.
+// job sent whose step cannot be saved counts as sent; a job the server forgot is asked about; the
+// user's cancel at each step of a run.
 #include <filesystem>
 
 #include "session.h"
@@ -229,6 +230,93 @@ TEST_F(PrivateServer, AJobTheServerForgotIsLeftToTheUser) {
             PrintNext(*resumed);
             EXPECT_EQ(FSent, 1);
             EXPECT_EQ(PrintedPages(), "4 5|2 7");
+        }
+    }
+}
+
+// The user's cancel asked at each point of a run by a caller that has heard nothing of the job,
+// as a window whose thread stalls: the flow says what it did. A job that went is never said
+// unsent, and the run is recorded as sent until the server has cancelled it.
+TEST_F(PrivateServer, ACancelIsDecidedByTheFlowAtEachStep) {
+    using Said = session::RunCancel::Said;
+    enum class When { BeforeTheSheets, WhileSending, AfterSending, AfterSendingUnanswered };
+    struct Case {
+        const char* name;
+        When when;
+        Said said;  // what the cancel says in the end
+        int sent;   // jobs the server took
+        printing::Failure failure;
+        printing::JobLeft left;
+        session::Step step;  // where the print stands after the run
+    };
+    const Case cases[] = {
+        {"before the sheets are made", When::BeforeTheSheets, Said::NotSent, 0,
+         printing::Failure::WaitStopped, printing::JobLeft::AsItWas, session::Step::Fronts},
+        {"made and going to the server", When::WhileSending, Said::Cancelled, 1,
+         printing::Failure::Cancelled, printing::JobLeft::Cancelled, session::Step::Fronts},
+        {"after the server took the job", When::AfterSending, Said::Cancelled, 1,
+         printing::Failure::Cancelled, printing::JobLeft::Cancelled, session::Step::Fronts},
+        {"after the server took the job, the cancel unanswered", When::AfterSendingUnanswered,
+         Said::NotCancelled, 1, printing::Failure::WaitStopped, printing::JobLeft::NotCancelled,
+         session::Step::FrontsSent},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        FStore.Forget(FPath);
+        ASSERT_EQ(printing_test::RunProgram({"cancel", "-a", "held"}), 0);
+        Hold(true);
+        FSent = 0;
+        auto print = Begin("held");
+        const std::shared_ptr<session::RunCancel> cancel = print->CancelOfNextRun();
+        std::stop_source stop;
+        printing::Connection connection = printing::Connection::Open();
+        session::RunControl control{"report", 10s, stop.get_token(), {}, {}};
+        control.cancel = cancel;
+        if (row.when == When::BeforeTheSheets) {
+            EXPECT_EQ(cancel->Ask(), Said::NotSent);
+        }
+        control.onSending = [&] {
+            if (row.when == When::WhileSending) {
+                EXPECT_EQ(cancel->Ask(), Said::Asked);
+            }
+        };
+        control.onSent = [&](int job) {
+            ++FSent;
+            if (row.when != When::AfterSending && row.when != When::AfterSendingUnanswered)
+                return;
+            EXPECT_EQ(cancel->Ask(), Said::Asked);
+            EXPECT_EQ(cancel->Job(), job);
+            if (row.when == When::AfterSending) {
+                EXPECT_EQ(cancel->AtServer([] { return printing::Connection::Open(); }),
+                          Said::Cancelled);
+                return;
+            }
+            const std::string nowhere = FTemp / "nowhere.sock";
+            EXPECT_THROW(cancel->AtServer([&] { return printing::Connection::Open(nowhere, 1s); }),
+                         printing::Error);
+            stop.request_stop();  // the caller goes, the job still queued
+        };
+        try {
+            print->RunNext(connection, control);
+            FAIL() << "the run completed";
+        } catch (const printing::Error& error) {
+            EXPECT_EQ(error.failure(), row.failure) << error.what();
+            EXPECT_EQ(error.jobLeft(), row.left) << error.what();
+        }
+        EXPECT_EQ(cancel->Now(), row.said);
+        EXPECT_EQ(FSent, row.sent);
+        EXPECT_EQ(print->state().step, row.step);
+        EXPECT_EQ(printing_test::RunProgram({"lpstat", "-o", "held"},
+                                            printing_test::PrivateCupsDir() + "/queued.txt"),
+                  0);
+        EXPECT_EQ(printing_test::ReadFile(printing_test::PrivateCupsDir() + "/queued.txt").empty(),
+                  row.step != session::Step::FrontsSent)
+            << "a job the print says is with the server is, and only then";
+        if (row.step == session::Step::FrontsSent) {
+            // Followed again, its job is with the server before the run begins.
+            const std::shared_ptr<session::RunCancel> again = print->CancelOfNextRun();
+            EXPECT_EQ(again->Ask(), Said::Asked);
+            EXPECT_EQ(again->Job(), print->state().job);
         }
     }
 }

@@ -11,6 +11,15 @@ QString NotSentText(runfiles::Run run, int sheet) {
              RunAgreed(run, sheet, "не отправлены", "не отправлена", "не отправлен"));
 }
 
+QString CancelRefusedText(runfiles::Run run, int sheet, int job, const QString& retry) {
+    return QString::fromUtf8(
+               "%1: задание %2 не удалось отменить, и оно может ещё напечататься. Снимите его на "
+               "сервере печати или нажмите «%3», чтобы снова следить за ним.")
+        .arg(RunLabel(run, sheet))
+        .arg(job)
+        .arg(retry);
+}
+
 QString TakeAsPrintedLabel() { return QString::fromUtf8("Листы вы&шли"); }
 
 QString TakeAsPrintedHint() {

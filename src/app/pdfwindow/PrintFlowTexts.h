@@ -11,6 +11,8 @@ QString NotSentText(runfiles::Run run, int sheet);
 // The button that takes a job the server forgot as printed, and what it explains.
 QString TakeAsPrintedLabel();
 QString TakeAsPrintedHint();
+// The user's cancel of `job` refused or unanswered: it may still print, and `retry` follows it.
+QString CancelRefusedText(runfiles::Run run, int sheet, int job, const QString& retry);
 // "Обороты приняты как напечатанные."
 QString TakenAsPrintedText(runfiles::Run run, int sheet);
 // The document at `path` gave nothing to read for `seconds`.

@@ -42,13 +42,17 @@ PrintOutcome PrintAndFollow(
     const std::function<void(std::shared_ptr<session::PrintFlow>)>& onBegun) {
     return Guarded([&] {
         RunRequest request = given;
+        const auto stopped = [&] {
+            return printing::Error(printing::Failure::WaitStopped, "nothing was sent");
+        };
+        if (request.after.valid())
+            while (request.after.wait_for(std::chrono::milliseconds(20)) !=
+                   std::future_status::ready)
+                if (stop.stop_requested()) throw stopped();
         if (request.begin) {
             request.flow = request.begin();
             if (onBegun) onBegun(request.flow);
         }
-        const auto stopped = [&] {
-            return printing::Error(printing::Failure::WaitStopped, "nothing was sent");
-        };
         if (stop.stop_requested()) throw stopped();
         // A two-sided job is the whole print, with no runs to name.
         const std::string title =
@@ -63,6 +67,7 @@ PrintOutcome PrintAndFollow(
             control.limit = JobLimit;
             control.stop = stop;
             control.onStatus = onStatus;
+            control.cancel = request.cancel;
             // The window went while the job was on its way: nobody will put the stack back for it.
             control.onSent = [&](int job) {
                 if (!stop.stop_requested()) return;
@@ -95,4 +100,10 @@ PrintOutcome PrintAndFollow(
 
 PrintOutcome CancelJob(int job, const printing::PasswordPrompt& prompt) {
     return Guarded([&] { printing::Connection::Open({}, PrintServerTimeout, prompt).Cancel(job); });
+}
+
+PrintOutcome CancelRun(session::RunCancel& cancel, const printing::PasswordPrompt& prompt) {
+    return Guarded([&] {
+        cancel.AtServer([&] { return printing::Connection::Open({}, PrintServerTimeout, prompt); });
+    });
 }

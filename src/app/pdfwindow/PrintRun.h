@@ -6,6 +6,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -32,6 +33,11 @@ struct RunRequest {
     std::string printer;  // the test booklet's; a session's run goes to the session's printer
     std::string title;    // the document's name; the job's title adds which run it is
     int sheets = 0;       // how many sheets the run takes
+    // The user's cancel of a flow's run, which the flow decides.
+    std::shared_ptr<session::RunCancel> cancel;
+    // The window's own saves still being written (a print dropped keeps its document's lock
+    // until then): the run waits for them before it begins.
+    std::shared_future<void> after;
 };
 
 struct PrintOutcome {
@@ -62,3 +68,5 @@ PrintOutcome PrintAndFollow(
 
 // Asks the server to cancel `job`; the outcome says whether it did, or why not.
 PrintOutcome CancelJob(int job, const printing::PasswordPrompt& prompt = {});
+// The same for the job of a flow's run, which `cancel` knows and keeps the answer of.
+PrintOutcome CancelRun(session::RunCancel& cancel, const printing::PasswordPrompt& prompt = {});

@@ -15,6 +15,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QVBoxLayout>
+#include <future>
+#include <utility>
 
 #include "FailureText.h"
 #include "OpenedPdf.h"
@@ -515,8 +517,19 @@ void PrintSection::takeAsPrinted() {
     refresh();
 }
 
+void PrintSection::saveInTurn(Worker::Work save) {
+    auto written = std::make_shared<std::promise<void>>();
+    std::shared_future<void> before = std::exchange(m_saved, written->get_future().share());
+    m_keeper.start([before, written, save = std::move(save)](const WorkerLink& link) mutable {
+        if (before.valid()) before.wait();
+        save(link);
+        save = nullptr;  // what it holds goes first: a flow dropped, and its document's lock
+        written->set_value();
+    });
+}
+
 void PrintSection::keep(std::shared_ptr<session::PrintFlow> flow, QString dropped) {
-    m_keeper.start([this, flow = std::move(flow), dropped](const WorkerLink& link) {
+    saveInTurn([this, flow = std::move(flow), dropped](const WorkerLink& link) {
         std::optional<session::Error> failed;
         try {
             flow->SaveLatest();
@@ -533,8 +546,8 @@ void PrintSection::keep(std::shared_ptr<session::PrintFlow> flow, QString droppe
 }
 
 void PrintSection::forgetSaved(const session::State& saved) {
-    m_keeper.start([this, store = m_store, document = saved.document,
-                    name = QString::fromStdString(saved.DocumentName())](const WorkerLink& link) {
+    saveInTurn([this, store = m_store, document = saved.document,
+                name = QString::fromStdString(saved.DocumentName())](const WorkerLink& link) {
         try {
             store.Forget(document);
         } catch (const session::Error&) {
@@ -558,6 +571,11 @@ void PrintSection::start(const RunRequest& given) {
     const bool again = m_failed && m_failed->run == request.run &&
                        m_failed->sheet == request.sheet && m_failed->title == request.title;
     m_attempt = again ? m_attempt + 1 : 1;
+    m_runCancel = request.flow    ? request.flow->CancelOfNextRun()
+                  : request.begin ? std::make_shared<session::RunCancel>()
+                                  : nullptr;
+    request.cancel = m_runCancel;
+    request.after = m_saved;
     m_running = request;
     m_failed.reset();
     m_busy = true;
@@ -573,7 +591,7 @@ void PrintSection::start(const RunRequest& given) {
                                Agreed(request, "отправляются", "отправляется", "отправляется"),
                                m_printers->shownName(request.printer)));
     refresh();
-    m_follower.start([this, request](const WorkerLink& link) {
+    m_follower.start([this, request](const WorkerLink& link) mutable {
         const PrintOutcome outcome = PrintAndFollow(
             request, link.stop(),
             [this, &link](const printing::JobStatus& status) {
@@ -587,17 +605,21 @@ void PrintSection::start(const RunRequest& given) {
                     m_running.begin = {};
                 });
             });
+        // Its hold on the flow goes before the window hears the end, which may drop the print
+        // and begin another of the same document.
+        request = {};
         link.post([this, outcome] { ended(outcome); });
     });
 }
 
 void PrintSection::cancelJob() {
     if (!m_busy || m_cancelling) return;
-    // A run sent before (followed again after a restart) has its job before the server says more.
-    const int job = m_job != 0 || !m_running.flow || !m_running.flow->state().RunSent()
-                        ? m_job
-                        : m_running.flow->state().job;
-    if (job == 0) {
+    // Whether a flow's job went is the flow's word: this thread may not have heard of it yet. The
+    // test booklet's is known by the number the server gave.
+    const bool unsent =
+        m_runCancel ? m_runCancel->Ask() == session::RunCancel::Said::NotSent : m_job == 0;
+    const int job = m_runCancel ? m_runCancel->Job() : m_job;
+    if (unsent) {
         // Nothing has reached the server: the worker is left to end by itself (a job that
         // reaches it meanwhile is cancelled there), and the run ends now.
         m_follower.requestStop();
@@ -611,10 +633,14 @@ void PrintSection::cancelJob() {
     // Taken as ours at once: the job's end may reach the window before the cancel's answer.
     m_cancelledJob = job;
     m_status->setText(
-        QString::fromUtf8("%1, задание %2: отменяется…").arg(RunLabel(m_running)).arg(job));
+        job ? QString::fromUtf8("%1, задание %2: отменяется…").arg(RunLabel(m_running)).arg(job)
+            : QString::fromUtf8("%1: отменяется…").arg(RunLabel(m_running)));
     refresh();
-    m_canceller.start([this, job](const WorkerLink& link) {
-        const PrintOutcome outcome = CancelJob(job, AskInDialog(this, link));
+    // Still on its way to the server: the flow cancels it as soon as it has its number.
+    if (job == 0) return;
+    m_canceller.start([this, job, cancel = m_runCancel](const WorkerLink& link) {
+        const PrintOutcome outcome = cancel ? CancelRun(*cancel, AskInDialog(this, link))
+                                            : CancelJob(job, AskInDialog(this, link));
         link.post([this, job, outcome] { cancelAnswered(job, outcome); });
     });
 }
@@ -625,7 +651,7 @@ void PrintSection::cancelAnswered(int job, const PrintOutcome& outcome) {
     // came.
     if (outcome.ok()) return refresh();
     if (m_cancelledJob == job) m_cancelledJob = 0;
-    if (m_busy && job == m_job) {
+    if (m_busy && job == (m_runCancel ? m_runCancel->Job() : m_job)) {
         m_status->setText(QString::fromUtf8("Задание %1 не отменено. %2")
                               .arg(job)
                               .arg(PrintFailureText(outcome, Named(m_cancel))));
@@ -653,8 +679,15 @@ void PrintSection::ended(const PrintOutcome& outcome) {
     const QString label = RunLabel(m_running);
     const QString notPrinted = Agreed(m_running, "не напечатаны", "не напечатана", "не напечатан");
     const QString handed = Agreed(m_running, "переданы", "передана", "передан");
-    const bool cancelledByUs = m_cancelledJob != 0 && outcome.printError &&
-                               outcome.printError->failure() == printing::Failure::Cancelled;
+    // A flow's result says what the user's cancel did; the test booklet's, the window.
+    const bool cancelledByUs =
+        outcome.printError && outcome.printError->failure() == printing::Failure::Cancelled &&
+        (m_runCancel ? outcome.printError->jobLeft() == printing::JobLeft::Cancelled
+                     : m_cancelledJob != 0);
+    const int cancelledJob = m_runCancel ? m_runCancel->Job() : m_cancelledJob;
+    const bool cancelRefused = m_runCancel && outcome.printError &&
+                               outcome.printError->failure() == printing::Failure::WaitStopped &&
+                               outcome.printError->jobLeft() == printing::JobLeft::NotCancelled;
     // Where the print stands now is the flow's word; the test booklet has none.
     const std::optional<session::State> state =
         m_running.flow ? std::optional(m_running.flow->state()) : std::nullopt;
@@ -710,13 +743,16 @@ void PrintSection::ended(const PrintOutcome& outcome) {
                                                 "Устраните причину там или снимите задание.")
                                   .arg(label)
                                   .arg(m_job));
+        } else if (cancelRefused) {
+            m_status->setText(
+                CancelRefusedText(m_running.run, m_running.sheet, cancelledJob, retryName()));
         } else {
             m_status->setText(
                 cancelledByUs ? QString::fromUtf8(
                                     "%1: сервер печати отменил задание %2.%3 Нажмите «%4», чтобы "
                                     "напечатать снова.")
                                     .arg(label)
-                                    .arg(m_cancelledJob)
+                                    .arg(cancelledJob)
                                     .arg(sheetsOut, retryName())
                               : QString::fromUtf8("%1 %2%3. %4%5")
                                     .arg(label, notPrinted, attempt,

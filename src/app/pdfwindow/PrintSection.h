@@ -94,6 +94,8 @@ private:
     // Writes the steps `flow` took with session::Saving::Later, off the window's thread.
     // `dropped` names the document of a print given up, whose failed save stays said.
     void keep(std::shared_ptr<session::PrintFlow> flow, QString dropped = {});
+    // Runs `save` off the window's thread after the saves before it; the next print waits for it.
+    void saveInTurn(Worker::Work save);
     void dropFailed(const QString& document);
     void rememberPaper();
     // «Отправить снова» is the only button that tries the failed run again.
@@ -125,7 +127,9 @@ private:
     Stage m_stage = Stage::Idle;
     bool m_busy = false;
     int m_job = 0;              // the job followed now, once the server has given its id
-    int m_cancelledJob = 0;     // the job the server said it cancelled
+    int m_cancelledJob = 0;     // the test booklet's job the user cancelled
+    // The user's cancel of a flow's run: the flow says whether its job went, and what became of it.
+    std::shared_ptr<session::RunCancel> m_runCancel;
     bool m_cancelling = false;  // a cancel is on its way to the server
     int m_attempt = 0;          // how often the same run was sent in a row
     bool m_jobUnknown = false;  // the run failed as a job the server no longer knows
@@ -143,4 +147,5 @@ private:
     Worker m_follower{this};
     Worker m_canceller{this};
     Worker m_keeper{this};
+    std::shared_future<void> m_saved;  // the last save saveInTurn started is written
 };

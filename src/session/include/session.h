@@ -253,6 +253,55 @@ private:
 // The `sides` of a two-sided job whose sheets need turning over that edge.
 printing::Sides TwoSided(runfiles::DuplexEdge edge);
 
+// The user's cancel of one run: asked from any thread while the run goes, and decided by the
+// flow running it (RunControl::cancel), which alone knows whether the job has reached the server.
+// A front end asks it and shows what it says, never guessing from what it has heard of the job so
+// far: a window whose thread stalled has heard nothing of a job already queued. Never waits.
+class RunCancel {
+public:
+    enum class Said {
+        None,          // no cancel asked
+        NotSent,       // asked before the job went: nothing was sent, nor will be
+        Asked,         // the job went, or is going: the cancel is the server's to answer
+        Cancelled,     // the server cancelled the job
+        NotCancelled,  // the server refused the cancel or did not answer: the job may still print
+        Ended,         // the job had ended (handed to the printer, or given up) before the cancel
+    };
+    // For a run whose job is with the server already (sentJob), or not sent yet (0).
+    explicit RunCancel(int sentJob = 0);
+    RunCancel(const RunCancel&) = delete;
+    RunCancel& operator=(const RunCancel&) = delete;
+
+    // Asks for the cancel: NotSent, the run ends sending nothing; or Asked, with Job() the job to
+    // cancel at the server, 0 while it is on its way (the flow then cancels it as soon as the
+    // server gives its number). Asked again after NotCancelled, it is tried again.
+    Said Ask();
+    // After Ask said Asked with a Job(): cancels that job on a connection `connect` opens, and
+    // keeps the server's answer, Cancelled or Ended. Throws printing::Error when no server
+    // answers or it does not cancel the job (kept as NotCancelled): the run goes on, and its
+    // result carries that should it end otherwise.
+    Said AtServer(const std::function<printing::Connection()>& connect);
+    Said Now() const;
+    int Job() const;
+    // Why the cancel was not done (NotCancelled): the printing library's words.
+    std::string Detail() const;
+
+private:
+    friend class PrintFlow;
+    enum class Phase { Before, Sending, Sent };
+    // The flow's side: whether the job may go (not once a cancel was asked), the job sent (true
+    // when a cancel was asked while it went: the flow cancels it now), a submit that failed.
+    bool Sending();
+    bool Sent(int job);
+    void Unsent();
+    void Answered(Said said, std::string detail = {});
+    mutable std::mutex FMutex;
+    Phase FPhase = Phase::Before;
+    Said FSaid = Said::None;
+    int FJob = 0;
+    std::string FDetail;
+};
+
 // How PrintFlow::RunNext reports and may be stopped.
 struct RunControl {
     std::string title;  // the job's title
@@ -262,6 +311,10 @@ struct RunControl {
     std::function<void(const printing::JobStatus&)> onStatus;
     // How long the check of the file may wait for a byte; `stop` ends it too.
     std::chrono::milliseconds readStall = ReadStallLimit;
+    // The user's cancel of this run, if the caller offers one (PrintFlow::CancelOfNextRun).
+    std::shared_ptr<RunCancel> cancel = nullptr;
+    // The sheets are made and go to the server now: from here a cancel is the server's.
+    std::function<void()> onSending = nullptr;
 };
 
 class DocumentLock;
@@ -298,6 +351,9 @@ public:
     // The print goes on all the same.
     std::string Unkept() const;
 
+    // A cancel for the next run, knowing its job where the server has it already.
+    std::shared_ptr<RunCancel> CancelOfNextRun() const;
+
     // Prints the next run on the print's printer and follows it to its end. A run already sent
     // (after a restart) is followed, never sent again. Checks the file first: Error(Changed) or
     // Error(Unreachable) and nothing sent. Stops before submitting once `stop` is requested
@@ -308,6 +364,10 @@ public:
     // - followed no more (the caller stopped, no server answers, a cancel the server refused):
     //   the step stays, as the job may still print;
     // - unknown to the server: Error(JobUnknown), the step stays for the user's word.
+    // The user's cancel (control.cancel) ends it so: asked before the job went, nothing is sent
+    // (printing::Error(WaitStopped)); cancelled by the server, printing::Error(Cancelled) with
+    // jobLeft() Cancelled, to be sent again; the cancel refused or unanswered, the error that
+    // ends the run carries jobLeft() NotCancelled and the step stays, as the job may still print.
     // Throws printing::Error, runfiles::Error or Error.
     printing::JobStatus RunNext(printing::Connection& connection, const RunControl& control);
 
@@ -327,6 +387,7 @@ private:
     template <typename Step>
     void Keep(Step step);
     printing::Job NextRunJob(const std::string& title, const ReadControl& read);
+    static void CancelSent(printing::Connection& connection, int job, RunCancel& cancel);
     std::shared_ptr<PrintSession> FSession;
     std::unique_ptr<DocumentLock> FLock;
     std::optional<State> FDropped;

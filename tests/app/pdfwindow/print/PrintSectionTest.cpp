@@ -545,6 +545,31 @@ TEST_F(WindowPrinting, TheCancelButtonCancelsAHeldJobAndSaysTheServerDid) {
     EXPECT_FALSE(Child<QPushButton>("printBacks")->isEnabled());
 }
 
+// The window's thread stalls while the fronts are begun, made and sent, so that it has heard
+// nothing of the job when «Отменить задание» is pressed: the flow, which sent it, says so, and the
+// job is cancelled on the server and said as cancelled, never as not sent.
+TEST_F(WindowPrinting, ACancelPressedWhileTheWindowStalledIsTheFlowsToDecide) {
+    OpenPdf(4);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
+    ChoosePrinter("held");
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printFronts")->click();
+    QElapsedTimer stalled;  // no event is handled here: what the worker posts waits
+    stalled.start();
+    while (!Queued("held") && stalled.elapsed() < JobWait) QThread::msleep(50);
+    ASSERT_TRUE(Queued("held"));
+    Child<QPushButton>("cancelJob")->click();
+    ASSERT_TRUE(ended.count() == 1 || ended.wait(JobWait));
+    const QString shown = Shown("printStatus");
+    EXPECT_FALSE(shown.contains(QString::fromUtf8("не отправлены"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("сервер печати отменил задание")))
+        << shown.toStdString();
+    ASSERT_TRUE(WorkersEnded());
+    EXPECT_FALSE(Queued("held"));
+    EXPECT_FALSE(window->printing()->backsPending());
+    EXPECT_TRUE(Child<QPushButton>("printFronts")->isEnabled());
+}
+
 // The cancel goes on a connection of its own, which here finds no server: the window says the
 // job was not cancelled, and why, and goes on following it.
 TEST_F(WindowPrinting, ACancelThatFailsIsAFailureWithTheReason) {
@@ -912,6 +937,22 @@ TEST_F(WindowPrinting, TheTestBookletsPendingBacksAreAskedAboutBeforeAnotherPrin
     const std::vector<std::string> fronts = PageTexts(Printed("alpha"));
     ASSERT_EQ(fronts.size(), 2u);
     EXPECT_NE(fronts[0].find("page"), std::string::npos) << fronts[0];
+    EXPECT_TRUE(window->printing()->backsPending());
+}
+
+// The backs dropped, whose print is forgotten off the window's thread, and the fronts printed
+// again at once: the new print waits for the window's own drop rather than take it for another
+// program printing the document.
+TEST_F(WindowPrinting, APrintRightAfterADropWaitsForTheDrop) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    for (int round = 1; round <= 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+        ASSERT_TRUE(window->printing()->backsPending());
+        window->printing()->dropBacks();
+    }
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
     EXPECT_TRUE(window->printing()->backsPending());
 }
 
