@@ -298,3 +298,13 @@ QString PrintServerFailureText(const printing::Error& error, const QString& retr
     sentences << QString::fromUtf8(next).arg(retry);
     return sentences.join(QLatin1Char(' '));
 }
+
+QString UnexpectedFailureText(const QString& what, const QString& detail, const QString& next) {
+    QStringList sentences{what};
+    // "?" stands for a failure that said nothing.
+    const QString said = detail.trimmed();
+    if (!said.isEmpty() && said != QLatin1String("?"))
+        sentences << QString::fromUtf8("Подробности: «%1».").arg(said);
+    sentences << next;
+    return sentences.join(QLatin1Char(' '));
+}

@@ -28,7 +28,17 @@ QString TakenAsPrintedText(runfiles::Run run, int sheet) {
 QString NotAnsweringText(const QString& path, long long seconds) {
     return QString::fromUtf8(
                "Файл «%1» не читается: за %2 с из него не пришло ни байта. Диск "
-               "или носитель, на котором он лежит, не отвечает.")
+               "или носитель, на котором он лежит, не отвечает. Проверьте его и откройте файл "
+               "снова.")
         .arg(QFileInfo(path).fileName())
         .arg(seconds);
+}
+
+QString PendingPrintQuestion(const session::State& state, const QString& printer) {
+    // A two-sided print has no backs to wait for: its one job was sent, and is followed again.
+    return QString::fromUtf8(state.duplex ? "Печать «%1» с обеих сторон (%2) на принтере «%3» не "
+                                            "закончена. Проследить за ней?"
+                                          : "Печать «%1» не закончена: обороты (%2) на принтере "
+                                            "«%3» ещё не напечатаны. Продолжить печать?")
+        .arg(QString::fromStdString(state.DocumentName()), SheetCount(state.sheets), printer);
 }

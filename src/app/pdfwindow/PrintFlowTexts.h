@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "runfiles.h"
+#include "session.h"
 
 // "Обороты не отправлены: печать отменена до отправки."
 QString NotSentText(runfiles::Run run, int sheet);
@@ -15,3 +16,5 @@ QString TakeAsPrintedHint();
 QString TakenAsPrintedText(runfiles::Run run, int sheet);
 // The document at `path` gave nothing to read for `seconds`.
 QString NotAnsweringText(const QString& path, long long seconds);
+// The question at start about a print left unfinished, its printer named as `printer`.
+QString PendingPrintQuestion(const session::State& state, const QString& printer);

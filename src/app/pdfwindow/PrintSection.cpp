@@ -175,7 +175,15 @@ PrintSection::~PrintSection() = default;
 
 void PrintSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    listPrintersOnce();
+}
+
+void PrintSection::listPrintersOnce() {
     if (!m_printers->asked()) listPrinters();
+}
+
+QString PrintSection::printerShown(const std::string& queue) const {
+    return m_printers->shownName(queue);
 }
 
 void PrintSection::showTestBookletGuide() {

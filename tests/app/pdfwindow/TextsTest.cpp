@@ -6,12 +6,16 @@
 
 #include <QSet>
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 #include "FailureText.h"
 #include "PrintMessages.h"
 #include "PrintTexts.h"
 #include "QStringPrinting.h"
+#include "ReadDocument.h"
 #include "RussianText.h"
+#include "SaveTexts.h"
 
 namespace {
 
@@ -93,6 +97,87 @@ TEST(FailureTexts, EachFileFailureSaysItsOwnCauseAndWhatToDo) {
         }
         EXPECT_FALSE(seen.contains(text));
         seen.insert(text);
+    }
+}
+
+// Whatever a read throws, the window says it in Russian with what to do; a library's or the
+// system's English words come only quoted, after the Russian sentence.
+TEST(FailureTexts, EveryReadFailureIsSaidInRussianWithWhatToDo) {
+    const QString path = QStringLiteral("/d/report.pdf");
+    const struct {
+        const char* name;
+        std::exception_ptr error;
+        const char* cause;
+        const char* next;
+        const char* quoted = nullptr;  // the English detail shown after the Russian sentence
+    } rows[] = {
+        {"Damaged",
+         std::make_exception_ptr(runfiles::Error(runfiles::Failure::Damaged, "/d/report.pdf", "x")),
+         "повреждён", "сохраните"},
+        {"MediumHangs",
+         std::make_exception_ptr(session::Error(session::Failure::Unreachable, "/d/report.pdf",
+                                                "it gave nothing for 30 s", ETIMEDOUT)),
+         "не отвечает", "откройте файл снова"},
+        {"ReadStopped",
+         std::make_exception_ptr(
+             printing::Error(printing::Failure::WaitStopped, "reading the file was stopped")),
+         "прервано", "Откройте его снова"},
+        {"NoMemory", std::make_exception_ptr(std::bad_alloc()), "памяти",
+         "Закройте другие программы"},
+        {"LibrarysOwnWords",
+         std::make_exception_ptr(std::runtime_error("qpdf: unexpected object type")),
+         "непредвиденной ошибки", "Откройте его снова", "qpdf: unexpected object type"},
+        {"NothingKnown", std::make_exception_ptr(42), "непредвиденной ошибки",
+         "Откройте его снова"},
+    };
+    for (const auto& row : rows) {
+        const QString text = ReadFailureText(row.error, path);
+        SCOPED_TRACE(std::string(row.name) + ": " + text.toStdString());
+        const qsizetype cause = text.indexOf(QString::fromUtf8(row.cause));
+        EXPECT_GE(cause, 0);
+        EXPECT_GT(text.indexOf(QString::fromUtf8(row.next)), cause);
+        EXPECT_TRUE(text.contains(QStringLiteral("«report.pdf»")));
+        EXPECT_TRUE(RussianOutsideQuotes(text));
+        if (row.quoted) {
+            EXPECT_GT(text.indexOf(QString::fromUtf8("«%1»").arg(QString::fromUtf8(row.quoted))),
+                      cause);
+        }
+    }
+}
+
+// A failure no library foresees is said in Russian with what to do; its own English words are
+// quoted after the Russian sentence, and left out where they say nothing.
+TEST(FailureTexts, AnUnforeseenFailureIsSaidInRussianItsOwnWordsQuoted) {
+    const auto printing = [](const char* detail) {
+        PrintOutcome outcome;
+        outcome.unexpected = QString::fromUtf8(detail);
+        return PrintFailureText(outcome, QString::fromUtf8("Повторить"));
+    };
+    const auto saving = [](const char* detail) { return NotSavedText(QString::fromUtf8(detail)); };
+    const struct {
+        const char* name;
+        QString text;
+        const char* what;
+        const char* next;
+        const char* quoted;  // nullptr: nothing quoted
+    } rows[] = {
+        {"PrintWithWords", printing("std::bad_cast"), "Печать не удалась", "«Повторить»",
+         "std::bad_cast"},
+        {"PrintWithout", printing("?"), "Печать не удалась", "«Повторить»", nullptr},
+        {"SaveWithWords", saving("std::bad_alloc"), "Файлы не сохранены", "Сохраните снова",
+         "std::bad_alloc"},
+        {"SaveWithout", saving("?"), "Файлы не сохранены", "Сохраните снова", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ": " + row.text.toStdString());
+        EXPECT_TRUE(row.text.startsWith(QString::fromUtf8(row.what)));
+        EXPECT_TRUE(row.text.contains(QString::fromUtf8(row.next)));
+        EXPECT_TRUE(RussianOutsideQuotes(row.text));
+        if (row.quoted) {
+            EXPECT_TRUE(row.text.contains(QString::fromUtf8("«%1»").arg(row.quoted)));
+        } else {
+            EXPECT_FALSE(row.text.contains(QStringLiteral("?")));
+        }
     }
 }
 

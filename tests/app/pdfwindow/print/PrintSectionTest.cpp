@@ -1050,6 +1050,55 @@ TEST_F(WindowPrinting, ATwoSidedPrintLeftRunningIsOfferedAsOneJob) {
     EXPECT_FALSE(NoPrintSaved()) << "put off, not forgotten";
 }
 
+// The question at start names the printer as the window's list does: by its description, which a
+// window not shown yet asks the server for; by its queue name where the server gives none or does
+// not answer.
+TEST_F(WindowPrinting, APrintLeftPendingIsOfferedOnItsPrintersDescription) {
+    const struct {
+        const char* name;
+        const char* description;
+        bool serverAnswers;
+        const char* named;
+    } rows[] = {
+        {"Described", "Принтер в коридоре", true, "на принтере «Принтер в коридоре»"},
+        {"NotDescribed", "", true, "на принтере «held»"},
+        {"NoServer", "Принтер в коридоре", false, "на принтере «held»"},
+    };
+    session::State state;
+    state.document = "/home/u/report.pdf";
+    state.digest = std::string(64, 'a');
+    state.documentPages = 8;
+    state.sheets = 2;
+    state.printer = "held";
+    state.step = session::Step::Backs;
+    window->printing()->store().Save(state);
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-D", row.description}), 0);
+        if (!row.serverAnswers)
+            qputenv("CUPS_SERVER", folder.filePath(QStringLiteral("nowhere.sock")).toUtf8());
+        // As at start: the window is not shown, its printers not asked for.
+        window = std::make_unique<PdfWindow>();
+        QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+        QString asked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            answer.stop();
+            if (listed.isEmpty()) listed.wait(20000);
+            asked = box->text();
+            box->reject();  // «Позже»
+        });
+        answer.start(20);
+        EXPECT_FALSE(window->OfferPendingPrint());
+        qputenv("CUPS_SERVER", server);
+        EXPECT_TRUE(asked.contains(QString::fromUtf8(row.named))) << asked.toStdString();
+        EXPECT_FALSE(NoPrintSaved()) << "put off, not forgotten";
+    }
+}
+
 // A print resumed at start shows the stack it was printed with, not the new window's defaults: the
 // picture and the sheet count then describe the paper waiting in the tray.
 TEST_F(WindowPrinting, APrintResumedAtStartShowsItsOwnStack) {
