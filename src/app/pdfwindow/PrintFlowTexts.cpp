@@ -25,6 +25,11 @@ QString TakenAsPrintedText(runfiles::Run run, int sheet) {
                                         "принята как напечатанная", "принят как напечатанный"));
 }
 
+QString SheetsMayBeOutText() {
+    return QString::fromUtf8(
+        "Часть листов могла уже выйти: уберите их из лотка выдачи, прежде чем печатать снова.");
+}
+
 QString NotAnsweringText(const QString& path, long long seconds) {
     return QString::fromUtf8(
                "Файл «%1» не читается: за %2 с из него не пришло ни байта. Диск "

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the window says of the print flow's own turns: a run cancelled before anything was sent,
-// a job the server forgot taken as printed, a document whose medium does not answer.
+// a job the server forgot taken as printed, sheets that may be out of a job cancelled while it
+// printed, a document whose medium does not answer, a print left unfinished at the last quit.
 #include <QString>
 
 #include "runfiles.h"
@@ -14,6 +15,8 @@ QString TakeAsPrintedLabel();
 QString TakeAsPrintedHint();
 // "Обороты приняты как напечатанные."
 QString TakenAsPrintedText(runfiles::Run run, int sheet);
+// Follows the failure of a job cancelled while it printed: some of its sheets may be out already.
+QString SheetsMayBeOutText();
 // The document at `path` gave nothing to read for `seconds`.
 QString NotAnsweringText(const QString& path, long long seconds);
 // The question at start about a print left unfinished, its printer named as `printer`.

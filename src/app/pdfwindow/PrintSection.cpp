@@ -702,9 +702,7 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         const QString sheetsOut =
             m_seenPrinting && outcome.printError &&
                     outcome.printError->failure() == printing::Failure::Cancelled
-                ? QString::fromUtf8(
-                      " Часть листов могла уже выйти: уберите их, прежде чем "
-                      "печатать снова.")
+                ? QLatin1Char(' ') + SheetsMayBeOutText()
                 : QString();
         if (m_unsent) {
             m_status->setText(NotSentText(m_running.run, m_running.sheet));

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "FailureText.h"
+#include "PrintFlowTexts.h"
 #include "PrintMessages.h"
 #include "PrintTexts.h"
 #include "QStringPrinting.h"
@@ -391,6 +392,32 @@ TEST(FailureTexts, EachPrintSessionFailureSaysItsOwnCauseAndWhatToDo) {
     outcome.sessionError = session::Error(Failure::Changed, path, "why");
     EXPECT_EQ(PrintFailureText(outcome, {}, FrontsOut::No),
               SessionFailureText(*outcome.sessionError, FrontsOut::No));
+}
+
+// The print's own turns that went wrong say what happened and what to do, each its own words.
+TEST(FailureTexts, APrintsOwnTurnsSayWhatHappenedAndWhatToDo) {
+    const struct {
+        const char* name;
+        QString text;
+        const char* what;
+        const char* next;
+    } rows[] = {
+        {"CancelledWhilePrinting", SheetsMayBeOutText(), "Часть листов могла уже выйти",
+         "уберите их"},
+        {"DropNotSaved",
+         DropFailedText(QStringLiteral("a.pdf"), QStringLiteral("/home/u/.local/share/booklet")),
+         "Печать «a.pdf» не удалось убрать из «/home/u/.local/share/booklet»",
+         "откажитесь от печати ещё раз"},
+        {"MediumSilent", NotAnsweringText(QStringLiteral("/media/u/a.pdf"), 20),
+         "за 20 с из него не пришло ни байта", "откройте файл снова"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ": " + row.text.toStdString());
+        const qsizetype what = row.text.indexOf(QString::fromUtf8(row.what));
+        EXPECT_GE(what, 0);
+        EXPECT_GT(row.text.indexOf(QString::fromUtf8(row.next)), what);
+        EXPECT_TRUE(RussianOutsideQuotes(row.text));
+    }
 }
 
 TEST(FailureTexts, OneSheetIsPutBackAsOneSheet) {

@@ -22,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -1048,6 +1049,37 @@ TEST_F(WindowPrinting, ATwoSidedPrintLeftRunningIsOfferedAsOneJob) {
     EXPECT_TRUE(asked.contains(QString::fromUtf8("с обеих сторон"))) << asked.toStdString();
     EXPECT_FALSE(asked.contains(QString::fromUtf8("оборот"))) << asked.toStdString();
     EXPECT_FALSE(NoPrintSaved()) << "put off, not forgotten";
+}
+
+// A drop whose saved state cannot be removed says so in the window: the print will be offered
+// again, and what to do. Its state file is swapped for a folder, which nobody, root included,
+// removes as a file.
+TEST_F(WindowPrinting, ADropThatCannotBeSavedSaysThePrintIsOfferedAgainAndWhatToDo) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const QDir state(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    const QStringList saved = state.entryList({QStringLiteral("*.session")});
+    ASSERT_EQ(saved.size(), 1);
+    const QString kept = state.filePath(saved.first());
+    ASSERT_TRUE(QFile::remove(kept));
+    ASSERT_TRUE(QDir().mkpath(kept + QStringLiteral("/in-the-way")));
+
+    window->printing()->dropBacks();
+    ASSERT_TRUE(WaitForStatus("не удалось убрать")) << Shown("printStatus").toStdString();
+    const QString shown = Shown("printStatus");
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Печать «doc.pdf» не удалось убрать")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("будет предложена снова"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("откажитесь от печати ещё раз")))
+        << shown.toStdString();
+    EXPECT_TRUE(RussianOutsideQuotes(shown)) << shown.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    QTest::qWait(100);  // the window takes its new size from the event loop
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(SCREENSHOT_DIR "/pdf-window-drop-failed.png")));
+    EXPECT_TRUE(DrawnIn(picture, window.get(), Child("printStatus")));
 }
 
 // The question at start names the printer as the window's list does: by its description, which a
