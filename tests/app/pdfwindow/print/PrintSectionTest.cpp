@@ -48,6 +48,7 @@
 #include "ArrivalNote.h"
 #include "OpenPdfWindow.h"
 #include "PdfWindow.h"
+#include "PrintFlowTexts.h"
 #include "PrintSection.h"
 #include "QStringPrinting.h"
 #include "RussianText.h"
@@ -86,6 +87,7 @@ protected:
         RunProgram({"cupsenable", "alpha"});
         RunProgram({"cupsaccept", "alpha"});
         RunProgram({"lpadmin", "-p", "held", "-D", ""});
+        RunProgram({"lpadmin", "-p", "held", "-v", "file://" + Printed("held")});
         RunProgram({"cancel", "-a"});
         // A print left pending is not the next test's.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
@@ -330,6 +332,36 @@ TEST_F(WindowPrinting, ACancelledJobIsReportedWithTheServersReasonAndCanGoAgain)
     EXPECT_EQ(PageTexts(Printed("held")).size(), 1u);
     EXPECT_FALSE(Child("sendAgain")->isVisible());
     EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+}
+
+// A job cancelled while it printed says that some sheets may be out already, and where to take
+// them from. Its queue writes into a pipe that the test holds open and never reads, so that the
+// job stays printing until it is cancelled.
+TEST_F(WindowPrinting, AJobCancelledWhileItPrintsSaysSomeSheetsMayBeOut) {
+    const std::string pipe = printing_test::PrivateCupsDir() + "/printed/stuck";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-v", "file://" + pipe}), 0);
+    OpenPdf(400);
+    ChoosePrinter("held");
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printFronts")->click();
+    const bool printing = WaitForStatus("печатается");
+    if (printing) Child<QPushButton>("cancelJob")->click();
+    const bool over = printing && ended.wait(JobWait);
+    RunProgram({"cancel", "-a"});
+    close(reader);
+    unlink(pipe.c_str());
+    ASSERT_TRUE(over) << Shown("printStatus").toStdString();
+    const QString shown = Shown("printStatus");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("сервер печати отменил задание")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(SheetsMayBeOutText())) << shown.toStdString();
+    EXPECT_LT(shown.indexOf(SheetsMayBeOutText()),
+              shown.indexOf(QString::fromUtf8("Нажмите «Печатать лицевые»")))
+        << shown.toStdString();
+    EXPECT_TRUE(RussianOutsideQuotes(shown)) << shown.toStdString();
 }
 
 // Closing the window waits on nothing: a wait on the print server would take its timeout, one
