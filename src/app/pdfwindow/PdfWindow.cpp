@@ -207,9 +207,7 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
     const std::vector<session::State> saved = m_print->store().Saved(&setAside);
     // A saved print that cannot be read is set aside, and said here, once.
     for (const std::string& path : setAside)
-        showProblem(QString::fromUtf8("Сохранённую печать не удалось прочитать; её файл отложен "
-                                      "как «%1».")
-                        .arg(QString::fromStdString(path)));
+        showProblem(SetAsideText(QString::fromStdString(path)));
     for (const session::State& state : saved)
         if (state.Pending()) {
             pending = state;

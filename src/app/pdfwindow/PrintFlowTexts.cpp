@@ -39,6 +39,13 @@ QString NotAnsweringText(const QString& path, long long seconds) {
         .arg(seconds);
 }
 
+QString SetAsideText(const QString& path) {
+    return QString::fromUtf8(
+               "Сохранённую печать не удалось прочитать; её файл отложен как «%1». Продолжить её "
+               "нельзя: если обороты ещё нужны, откройте документ и напечатайте его заново.")
+        .arg(path);
+}
+
 QString PendingPrintQuestion(const session::State& state, const QString& printer) {
     // A two-sided print has no backs to wait for: its one job was sent, and is followed again.
     return QString::fromUtf8(state.duplex ? "Печать «%1» с обеих сторон (%2) на принтере «%3» не "

@@ -2,7 +2,8 @@
 #pragma once
 // What the window says of the print flow's own turns: a run cancelled before anything was sent,
 // a job the server forgot taken as printed, sheets that may be out of a job cancelled while it
-// printed, a document whose medium does not answer, a print left unfinished at the last quit.
+// printed, a document whose medium does not answer, a print left unfinished at the last quit, or
+// its file unreadable.
 #include <QString>
 
 #include "runfiles.h"
@@ -19,5 +20,7 @@ QString TakenAsPrintedText(runfiles::Run run, int sheet);
 QString SheetsMayBeOutText();
 // The document at `path` gave nothing to read for `seconds`.
 QString NotAnsweringText(const QString& path, long long seconds);
+// A saved print whose file could not be read, set aside as `path`.
+QString SetAsideText(const QString& path);
 // The question at start about a print left unfinished, its printer named as `printer`.
 QString PendingPrintQuestion(const session::State& state, const QString& printer);

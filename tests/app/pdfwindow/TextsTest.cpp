@@ -408,6 +408,9 @@ TEST(FailureTexts, APrintsOwnTurnsSayWhatHappenedAndWhatToDo) {
          DropFailedText(QStringLiteral("a.pdf"), QStringLiteral("/home/u/.local/share/booklet")),
          "Печать «a.pdf» не удалось убрать из «/home/u/.local/share/booklet»",
          "откажитесь от печати ещё раз"},
+        {"SavedPrintUnreadable",
+         SetAsideText(QStringLiteral("/home/u/.local/share/booklet/print-1.session.unreadable")),
+         "Сохранённую печать не удалось прочитать", "напечатайте его заново"},
         {"MediumSilent", NotAnsweringText(QStringLiteral("/media/u/a.pdf"), 20),
          "за 20 с из него не пришло ни байта", "откройте файл снова"},
     };
