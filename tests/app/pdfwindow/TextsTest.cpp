@@ -363,7 +363,7 @@ TEST(FailureTexts, EachPrintSessionFailureSaysItsOwnCauseAndWhatToDo) {
          {Failure::JobUnknown, path, "why"},
          FrontsOut::Yes,
          "больше не знает",
-         "отправьте снова"},
+         "нажмите «Листы вышли»; если нет, нажмите «Отправить снова»"},
         {"NoSession",
          {Failure::NoSession, path, "why"},
          FrontsOut::Yes,
