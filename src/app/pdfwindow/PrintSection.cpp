@@ -338,6 +338,8 @@ void PrintSection::resume(std::shared_ptr<session::PrintFlow> print) {
     if (m_busy || !print) return;
     m_print = std::move(print);
     const session::State state = m_print->state();
+    // A list still on its way chooses it too when it comes.
+    m_printers->setPreferred(state.printer);
     m_printers->choose(state.printer);
     m_running = {};
     m_running.flow = m_print;

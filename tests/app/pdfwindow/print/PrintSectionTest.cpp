@@ -1163,6 +1163,29 @@ TEST_F(WindowPrinting, APrintLeftPendingIsOfferedOnItsPrintersDescription) {
     }
 }
 
+// Taken up at start, before the window is shown, a print keeps its own printer chosen, whatever
+// the list chose when it came.
+TEST_F(WindowPrinting, APrintResumedBeforeTheWindowIsShownKeepsItsPrinterChosen) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    AnswerNextQuestion("Выйти");
+    ASSERT_TRUE(window->MayQuit());
+    QSettings().setValue(QStringLiteral("printing/printer"), QStringLiteral("zulu"));
+
+    window = std::make_unique<PdfWindow>();  // the program started again
+    QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+    AnswerNextQuestion("Продолжить печать");
+    QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
+    ASSERT_TRUE(window->OfferPendingPrint());
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(20000));
+    window->show();
+    EXPECT_EQ(Child<QComboBox>("printer")->currentData().toString(), QStringLiteral("alpha"));
+    EXPECT_FALSE(Shown("printStatus").contains(QString::fromUtf8("Внимание")))
+        << Shown("printStatus").toStdString();
+}
+
 // A print resumed at start shows the stack it was printed with, not the new window's defaults: the
 // picture and the sheet count then describe the paper waiting in the tray.
 TEST_F(WindowPrinting, APrintResumedAtStartShowsItsOwnStack) {
