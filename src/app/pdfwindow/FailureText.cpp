@@ -3,11 +3,13 @@
 
 #include <cerrno>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <utility>
 
 #include "ServerWords.h"
+#include "session_files.h"
 
 namespace {
 
@@ -283,8 +285,23 @@ QString FailureText(const runfiles::Error& error) {
     return Joined(FileSaid(error)).arg(NameOf(error.path()));
 }
 
+namespace {
+
+// Where prints in progress are kept: the folder, whether the store names it or one of its files,
+// whose names mean nothing to the user.
+QString StateFolderOf(const std::string& path) {
+    const QFileInfo named(QString::fromStdString(path));
+    const bool kept = named.fileName().startsWith(QLatin1String(session::SessionFilePrefix));
+    return QDir::toNativeSeparators(kept ? named.path() : named.filePath());
+}
+
+}  // namespace
+
 QString SessionFailureText(const session::Error& error, FrontsOut frontsOut) {
-    return Joined(SessionSaid(error, frontsOut)).arg(NameOf(error.path()));
+    const QString named = error.failure() == session::Failure::StateFolder
+                              ? StateFolderOf(error.path())
+                              : NameOf(error.path());
+    return Joined(SessionSaid(error, frontsOut)).arg(named);
 }
 
 QString PrintServerFailureText(const printing::Error& error, const QString& retry,

@@ -423,6 +423,19 @@ TEST(FailureTexts, APrintsOwnTurnsSayWhatHappenedAndWhatToDo) {
     }
 }
 
+// A print's progress that cannot be kept names the folder it is kept in, never a file of its own.
+TEST(FailureTexts, AProgressNotKeptNamesTheStateFolder) {
+    const std::string folder = "/home/u/.local/share/booklet";
+    for (const std::string& path :
+         {folder, folder + "/print-3fa2c1.session", folder + "/print-3fa2c1.session.new"}) {
+        const QString text =
+            SessionFailureText(session::Error(session::Failure::StateFolder, path, "why"));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QStringLiteral("«/home/u/.local/share/booklet»")));
+        EXPECT_FALSE(text.contains(QStringLiteral("print-")));
+    }
+}
+
 TEST(FailureTexts, OneSheetIsPutBackAsOneSheet) {
     EXPECT_EQ(PutBackInstruction(QStringLiteral("a.pdf"), 5),
               QString::fromUtf8("Когда выйдут все листы «a.pdf» (5 листов), положите стопку "
