@@ -3,11 +3,13 @@
 
 #include <cerrno>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QStringList>
 #include <utility>
 
 #include "ServerWords.h"
+#include "session_files.h"
 
 namespace {
 
@@ -167,8 +169,8 @@ Said SessionSaid(const session::Error& error, FrontsOut frontsOut) {
         case Failure::JobUnknown:
             return {
                 "Сервер печати больше не знает отправленного задания «%1»: оно закончилось "
-                "или было снято, неизвестно что.",
-                "Если листы вышли, переходите к следующему шагу; если нет, отправьте снова."};
+                "или было снято, и что из этого, неизвестно.",
+                "Если листы вышли, нажмите «Листы вышли»; если нет, нажмите «Отправить снова»."};
         case Failure::NoSession:
             return {"Для «%1» нет начатой печати.", "Напечатайте лицевые стороны."};
         case Failure::StateFolder:
@@ -283,8 +285,23 @@ QString FailureText(const runfiles::Error& error) {
     return Joined(FileSaid(error)).arg(NameOf(error.path()));
 }
 
+namespace {
+
+// Where prints in progress are kept: the folder, whether the store names it or one of its files,
+// whose names mean nothing to the user.
+QString StateFolderOf(const std::string& path) {
+    const QFileInfo named(QString::fromStdString(path));
+    const bool kept = named.fileName().startsWith(QLatin1String(session::SessionFilePrefix));
+    return QDir::toNativeSeparators(kept ? named.path() : named.filePath());
+}
+
+}  // namespace
+
 QString SessionFailureText(const session::Error& error, FrontsOut frontsOut) {
-    return Joined(SessionSaid(error, frontsOut)).arg(NameOf(error.path()));
+    const QString named = error.failure() == session::Failure::StateFolder
+                              ? StateFolderOf(error.path())
+                              : NameOf(error.path());
+    return Joined(SessionSaid(error, frontsOut)).arg(named);
 }
 
 QString PrintServerFailureText(const printing::Error& error, const QString& retry,
@@ -296,5 +313,15 @@ QString PrintServerFailureText(const printing::Error& error, const QString& retr
         if (!words.isEmpty()) sentences << words;
     }
     sentences << QString::fromUtf8(next).arg(retry);
+    return sentences.join(QLatin1Char(' '));
+}
+
+QString UnexpectedFailureText(const QString& what, const QString& detail, const QString& next) {
+    QStringList sentences{what};
+    // "?" stands for a failure that said nothing.
+    const QString said = detail.trimmed();
+    if (!said.isEmpty() && said != QLatin1String("?"))
+        sentences << QString::fromUtf8("Подробности: «%1».").arg(said);
+    sentences << next;
     return sentences.join(QLatin1Char(' '));
 }

@@ -21,3 +21,6 @@ enum class QueueSeen { Running, Stopped };
 // do, `retry` naming the button that tries again.
 QString PrintServerFailureText(const printing::Error& error, const QString& retry,
                                QueueSeen queue = QueueSeen::Running);
+// A failure none of the libraries foresees: `what` happened, the library's or the system's own
+// `detail` (English) quoted after it where there is one, then what to do `next`.
+QString UnexpectedFailureText(const QString& what, const QString& detail, const QString& next);

@@ -25,7 +25,7 @@
 #include "PrintMessages.h"
 #include "PrintSection.h"
 #include "PrintedDocument.h"
-#include "PrintTexts.h"
+#include "PrintFlowTexts.h"
 #include "SaveSection.h"
 #include "SectionArea.h"
 #include "SheetPreview.h"
@@ -207,26 +207,24 @@ bool PdfWindow::OfferPendingPrint(std::function<void(int pages)> opened) {
     const std::vector<session::State> saved = m_print->store().Saved(&setAside);
     // A saved print that cannot be read is set aside, and said here, once.
     for (const std::string& path : setAside)
-        showProblem(QString::fromUtf8("Сохранённую печать не удалось прочитать; её файл отложен "
-                                      "как «%1».")
-                        .arg(QString::fromStdString(path)));
+        showProblem(SetAsideText(QString::fromStdString(path)));
     for (const session::State& state : saved)
         if (state.Pending()) {
             pending = state;
             break;
         }
     if (!pending) return false;
-    // A two-sided print has no backs to wait for: its one job was sent, and is followed again.
     const bool twoSided = pending->duplex;
-    QMessageBox question(
-        QMessageBox::Question, QString::fromUtf8("Незаконченная печать"),
-        QString::fromUtf8(twoSided ? "Печать «%1» с обеих сторон (%2) на принтере «%3» не "
-                                     "закончена. Проследить за ней?"
-                                   : "Печать «%1» не закончена: обороты (%2) на принтере «%3» "
-                                     "ещё не напечатаны. Продолжить печать?")
-            .arg(QString::fromStdString(pending->DocumentName()), SheetCount(pending->sheets),
-                 QString::fromStdString(pending->printer)),
-        QMessageBox::NoButton, this);
+    const auto asked = [this, &pending] {
+        return PendingPrintQuestion(*pending, m_print->printerShown(pending->printer));
+    };
+    QMessageBox question(QMessageBox::Question, QString::fromUtf8("Незаконченная печать"), asked(),
+                         QMessageBox::NoButton, this);
+    // The printer is named as the window's list names it: a list not asked for yet is asked for
+    // now, and names it once it comes.
+    connect(m_print, &PrintSection::printersListed, &question,
+            [&question, asked] { question.setText(asked()); });
+    m_print->listPrintersOnce();
     question.setObjectName(QStringLiteral("pendingPrintAtStart"));
     QPushButton* resume = question.addButton(
         QString::fromUtf8(twoSided ? "Проследить за печатью" : "Продолжить печать"),

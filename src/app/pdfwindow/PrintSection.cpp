@@ -181,7 +181,15 @@ PrintSection::~PrintSection() = default;
 
 void PrintSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    listPrintersOnce();
+}
+
+void PrintSection::listPrintersOnce() {
     if (!m_printers->asked()) listPrinters();
+}
+
+QString PrintSection::printerShown(const std::string& queue) const {
+    return m_printers->shownName(queue);
 }
 
 void PrintSection::showTestBookletGuide() {
@@ -336,6 +344,8 @@ void PrintSection::resume(std::shared_ptr<session::PrintFlow> print) {
     if (m_busy || !print) return;
     m_print = std::move(print);
     const session::State state = m_print->state();
+    // A list still on its way chooses it too when it comes.
+    m_printers->setPreferred(state.printer);
     m_printers->choose(state.printer);
     m_running = {};
     m_running.flow = m_print;
@@ -731,9 +741,7 @@ void PrintSection::ended(const PrintOutcome& outcome) {
         const QString sheetsOut =
             m_seenPrinting && outcome.printError &&
                     outcome.printError->failure() == printing::Failure::Cancelled
-                ? QString::fromUtf8(
-                      " Часть листов могла уже выйти: уберите их, прежде чем "
-                      "печатать снова.")
+                ? QLatin1Char(' ') + SheetsMayBeOutText()
                 : QString();
         if (m_unsent) {
             m_status->setText(NotSentText(m_running.run, m_running.sheet));

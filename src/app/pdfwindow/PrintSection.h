@@ -31,6 +31,10 @@ public:
 
     // Asks the print server for its printers again.
     void listPrinters();
+    // Asks for them unless they were asked for already; printersListed() says when they came.
+    void listPrintersOnce();
+    // How `queue` is shown: by its description once the printers are listed, else by its name.
+    QString printerShown(const std::string& queue) const;
     // The backs when the stack waits for them, else the fronts, if either may go now.
     void printNextRun();
     void printFronts();

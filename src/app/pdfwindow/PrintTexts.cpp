@@ -26,10 +26,9 @@ QString PrintFailureText(const PrintOutcome& outcome, const QString& retry, Fron
     if (outcome.fileError) return FailureText(*outcome.fileError);
     if (outcome.sessionError) return SessionFailureText(*outcome.sessionError, frontsOut);
     if (outcome.printError) return PrintServerFailureText(*outcome.printError, retry, queue);
-    return QString::fromUtf8(
-               "Печать не удалась из-за ошибки в самой программе: «%1». Нажмите "
-               "«%2», чтобы попробовать снова.")
-        .arg(outcome.unexpected, retry);
+    return UnexpectedFailureText(
+        QString::fromUtf8("Печать не удалась из-за непредвиденной ошибки."), outcome.unexpected,
+        QString::fromUtf8("Нажмите «%1», чтобы попробовать снова.").arg(retry));
 }
 
 QString CountWord(int count, const char* one, const char* few, const char* many) {

@@ -4,6 +4,7 @@
 // that snapshot opened, for the window's thread to draw from. Nothing escapes: a failure comes
 // back as its Russian sentence.
 #include <QString>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <stop_token>
@@ -19,6 +20,10 @@ struct ReadDocument {
     // A read that `stop` ends comes back empty; one that hangs ends at session::ReadStallLimit.
     static ReadDocument Take(const QString& path, std::stop_token stop = {});
 };
+
+// Why the document at `path` was not read, in Russian, with what to do: `error` is what its read
+// threw.
+QString ReadFailureText(std::exception_ptr error, const QString& path);
 
 // A print left pending, taken up again: its document read again and checked to be the one of the
 // fronts. When it cannot be, `print` is empty and `failure` says why (a changed file ends the

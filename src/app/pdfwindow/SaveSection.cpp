@@ -162,7 +162,7 @@ void SaveSection::finished() {
         m_status->clear();
         emit problem(outcome.error
                          ? FailureText(*outcome.error)
-                         : QString::fromUtf8("Файлы не сохранены: %1").arg(outcome.unexpected));
+                         : NotSavedText(outcome.unexpected));
     }
     emit saved(outcome.ok());
 }

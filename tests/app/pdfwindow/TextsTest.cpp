@@ -6,12 +6,17 @@
 
 #include <QSet>
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 
 #include "FailureText.h"
+#include "PrintFlowTexts.h"
 #include "PrintMessages.h"
 #include "PrintTexts.h"
 #include "QStringPrinting.h"
+#include "ReadDocument.h"
 #include "RussianText.h"
+#include "SaveTexts.h"
 
 namespace {
 
@@ -93,6 +98,87 @@ TEST(FailureTexts, EachFileFailureSaysItsOwnCauseAndWhatToDo) {
         }
         EXPECT_FALSE(seen.contains(text));
         seen.insert(text);
+    }
+}
+
+// Whatever a read throws, the window says it in Russian with what to do; a library's or the
+// system's English words come only quoted, after the Russian sentence.
+TEST(FailureTexts, EveryReadFailureIsSaidInRussianWithWhatToDo) {
+    const QString path = QStringLiteral("/d/report.pdf");
+    const struct {
+        const char* name;
+        std::exception_ptr error;
+        const char* cause;
+        const char* next;
+        const char* quoted = nullptr;  // the English detail shown after the Russian sentence
+    } rows[] = {
+        {"Damaged",
+         std::make_exception_ptr(runfiles::Error(runfiles::Failure::Damaged, "/d/report.pdf", "x")),
+         "повреждён", "сохраните"},
+        {"MediumHangs",
+         std::make_exception_ptr(session::Error(session::Failure::Unreachable, "/d/report.pdf",
+                                                "it gave nothing for 30 s", ETIMEDOUT)),
+         "не отвечает", "откройте файл снова"},
+        {"ReadStopped",
+         std::make_exception_ptr(
+             printing::Error(printing::Failure::WaitStopped, "reading the file was stopped")),
+         "прервано", "Откройте его снова"},
+        {"NoMemory", std::make_exception_ptr(std::bad_alloc()), "памяти",
+         "Закройте другие программы"},
+        {"LibrarysOwnWords",
+         std::make_exception_ptr(std::runtime_error("qpdf: unexpected object type")),
+         "непредвиденной ошибки", "Откройте его снова", "qpdf: unexpected object type"},
+        {"NothingKnown", std::make_exception_ptr(42), "непредвиденной ошибки",
+         "Откройте его снова"},
+    };
+    for (const auto& row : rows) {
+        const QString text = ReadFailureText(row.error, path);
+        SCOPED_TRACE(std::string(row.name) + ": " + text.toStdString());
+        const qsizetype cause = text.indexOf(QString::fromUtf8(row.cause));
+        EXPECT_GE(cause, 0);
+        EXPECT_GT(text.indexOf(QString::fromUtf8(row.next)), cause);
+        EXPECT_TRUE(text.contains(QStringLiteral("«report.pdf»")));
+        EXPECT_TRUE(RussianOutsideQuotes(text));
+        if (row.quoted) {
+            EXPECT_GT(text.indexOf(QString::fromUtf8("«%1»").arg(QString::fromUtf8(row.quoted))),
+                      cause);
+        }
+    }
+}
+
+// A failure no library foresees is said in Russian with what to do; its own English words are
+// quoted after the Russian sentence, and left out where they say nothing.
+TEST(FailureTexts, AnUnforeseenFailureIsSaidInRussianItsOwnWordsQuoted) {
+    const auto printing = [](const char* detail) {
+        PrintOutcome outcome;
+        outcome.unexpected = QString::fromUtf8(detail);
+        return PrintFailureText(outcome, QString::fromUtf8("Повторить"));
+    };
+    const auto saving = [](const char* detail) { return NotSavedText(QString::fromUtf8(detail)); };
+    const struct {
+        const char* name;
+        QString text;
+        const char* what;
+        const char* next;
+        const char* quoted;  // nullptr: nothing quoted
+    } rows[] = {
+        {"PrintWithWords", printing("std::bad_cast"), "Печать не удалась", "«Повторить»",
+         "std::bad_cast"},
+        {"PrintWithout", printing("?"), "Печать не удалась", "«Повторить»", nullptr},
+        {"SaveWithWords", saving("std::bad_alloc"), "Файлы не сохранены", "Сохраните снова",
+         "std::bad_alloc"},
+        {"SaveWithout", saving("?"), "Файлы не сохранены", "Сохраните снова", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ": " + row.text.toStdString());
+        EXPECT_TRUE(row.text.startsWith(QString::fromUtf8(row.what)));
+        EXPECT_TRUE(row.text.contains(QString::fromUtf8(row.next)));
+        EXPECT_TRUE(RussianOutsideQuotes(row.text));
+        if (row.quoted) {
+            EXPECT_TRUE(row.text.contains(QString::fromUtf8("«%1»").arg(row.quoted)));
+        } else {
+            EXPECT_FALSE(row.text.contains(QStringLiteral("?")));
+        }
     }
 }
 
@@ -277,7 +363,7 @@ TEST(FailureTexts, EachPrintSessionFailureSaysItsOwnCauseAndWhatToDo) {
          {Failure::JobUnknown, path, "why"},
          FrontsOut::Yes,
          "больше не знает",
-         "отправьте снова"},
+         "нажмите «Листы вышли»; если нет, нажмите «Отправить снова»"},
         {"NoSession",
          {Failure::NoSession, path, "why"},
          FrontsOut::Yes,
@@ -306,6 +392,48 @@ TEST(FailureTexts, EachPrintSessionFailureSaysItsOwnCauseAndWhatToDo) {
     outcome.sessionError = session::Error(Failure::Changed, path, "why");
     EXPECT_EQ(PrintFailureText(outcome, {}, FrontsOut::No),
               SessionFailureText(*outcome.sessionError, FrontsOut::No));
+}
+
+// The print's own turns that went wrong say what happened and what to do, each its own words.
+TEST(FailureTexts, APrintsOwnTurnsSayWhatHappenedAndWhatToDo) {
+    const struct {
+        const char* name;
+        QString text;
+        const char* what;
+        const char* next;
+    } rows[] = {
+        {"CancelledWhilePrinting", SheetsMayBeOutText(), "Часть листов могла уже выйти",
+         "уберите их"},
+        {"DropNotSaved",
+         DropFailedText(QStringLiteral("a.pdf"), QStringLiteral("/home/u/.local/share/booklet")),
+         "Печать «a.pdf» не удалось убрать из «/home/u/.local/share/booklet»",
+         "откажитесь от печати ещё раз"},
+        {"SavedPrintUnreadable",
+         SetAsideText(QStringLiteral("/home/u/.local/share/booklet/print-1.session.unreadable")),
+         "Сохранённую печать не удалось прочитать", "напечатайте его заново"},
+        {"MediumSilent", NotAnsweringText(QStringLiteral("/media/u/a.pdf"), 20),
+         "за 20 с из него не пришло ни байта", "откройте файл снова"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.name) + ": " + row.text.toStdString());
+        const qsizetype what = row.text.indexOf(QString::fromUtf8(row.what));
+        EXPECT_GE(what, 0);
+        EXPECT_GT(row.text.indexOf(QString::fromUtf8(row.next)), what);
+        EXPECT_TRUE(RussianOutsideQuotes(row.text));
+    }
+}
+
+// A print's progress that cannot be kept names the folder it is kept in, never a file of its own.
+TEST(FailureTexts, AProgressNotKeptNamesTheStateFolder) {
+    const std::string folder = "/home/u/.local/share/booklet";
+    for (const std::string& path :
+         {folder, folder + "/print-3fa2c1.session", folder + "/print-3fa2c1.session.new"}) {
+        const QString text =
+            SessionFailureText(session::Error(session::Failure::StateFolder, path, "why"));
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_TRUE(text.contains(QStringLiteral("«/home/u/.local/share/booklet»")));
+        EXPECT_FALSE(text.contains(QStringLiteral("print-")));
+    }
 }
 
 TEST(FailureTexts, OneSheetIsPutBackAsOneSheet) {

@@ -22,6 +22,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -47,6 +48,7 @@
 #include "ArrivalNote.h"
 #include "OpenPdfWindow.h"
 #include "PdfWindow.h"
+#include "PrintFlowTexts.h"
 #include "PrintSection.h"
 #include "QStringPrinting.h"
 #include "RussianText.h"
@@ -85,6 +87,7 @@ protected:
         RunProgram({"cupsenable", "alpha"});
         RunProgram({"cupsaccept", "alpha"});
         RunProgram({"lpadmin", "-p", "held", "-D", ""});
+        RunProgram({"lpadmin", "-p", "held", "-v", "file://" + Printed("held")});
         RunProgram({"cancel", "-a"});
         // A print left pending is not the next test's.
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
@@ -329,6 +332,36 @@ TEST_F(WindowPrinting, ACancelledJobIsReportedWithTheServersReasonAndCanGoAgain)
     EXPECT_EQ(PageTexts(Printed("held")).size(), 1u);
     EXPECT_FALSE(Child("sendAgain")->isVisible());
     EXPECT_TRUE(Child<QPushButton>("printBacks")->isEnabled());
+}
+
+// A job cancelled while it printed says that some sheets may be out already, and where to take
+// them from. Its queue writes into a pipe that the test holds open and never reads, so that the
+// job stays printing until it is cancelled.
+TEST_F(WindowPrinting, AJobCancelledWhileItPrintsSaysSomeSheetsMayBeOut) {
+    const std::string pipe = printing_test::PrivateCupsDir() + "/printed/stuck";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    const int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-v", "file://" + pipe}), 0);
+    OpenPdf(400);
+    ChoosePrinter("held");
+    QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+    Child<QPushButton>("printFronts")->click();
+    const bool printing = WaitForStatus("печатается");
+    if (printing) Child<QPushButton>("cancelJob")->click();
+    const bool over = printing && ended.wait(JobWait);
+    RunProgram({"cancel", "-a"});
+    close(reader);
+    unlink(pipe.c_str());
+    ASSERT_TRUE(over) << Shown("printStatus").toStdString();
+    const QString shown = Shown("printStatus");
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("сервер печати отменил задание")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(SheetsMayBeOutText())) << shown.toStdString();
+    EXPECT_LT(shown.indexOf(SheetsMayBeOutText()),
+              shown.indexOf(QString::fromUtf8("Нажмите «Печатать лицевые»")))
+        << shown.toStdString();
+    EXPECT_TRUE(RussianOutsideQuotes(shown)) << shown.toStdString();
 }
 
 // Closing the window waits on nothing: a wait on the print server would take its timeout, one
@@ -1089,6 +1122,109 @@ TEST_F(WindowPrinting, ATwoSidedPrintLeftRunningIsOfferedAsOneJob) {
     EXPECT_TRUE(asked.contains(QString::fromUtf8("с обеих сторон"))) << asked.toStdString();
     EXPECT_FALSE(asked.contains(QString::fromUtf8("оборот"))) << asked.toStdString();
     EXPECT_FALSE(NoPrintSaved()) << "put off, not forgotten";
+}
+
+// A drop whose saved state cannot be removed says so in the window: the print will be offered
+// again, and what to do. Its state file is swapped for a folder, which nobody, root included,
+// removes as a file.
+TEST_F(WindowPrinting, ADropThatCannotBeSavedSaysThePrintIsOfferedAgainAndWhatToDo) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    const QDir state(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
+    const QStringList saved = state.entryList({QStringLiteral("*.session")});
+    ASSERT_EQ(saved.size(), 1);
+    const QString kept = state.filePath(saved.first());
+    ASSERT_TRUE(QFile::remove(kept));
+    ASSERT_TRUE(QDir().mkpath(kept + QStringLiteral("/in-the-way")));
+
+    window->printing()->dropBacks();
+    ASSERT_TRUE(WaitForStatus("не удалось убрать")) << Shown("printStatus").toStdString();
+    const QString shown = Shown("printStatus");
+    EXPECT_TRUE(shown.startsWith(QString::fromUtf8("Печать «doc.pdf» не удалось убрать")))
+        << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("будет предложена снова"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QString::fromUtf8("откажитесь от печати ещё раз")))
+        << shown.toStdString();
+    EXPECT_TRUE(RussianOutsideQuotes(shown)) << shown.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(SCREENSHOT_DIR)));
+    QTest::qWait(100);  // the window takes its new size from the event loop
+    const QImage picture = window->grab().toImage();
+    EXPECT_TRUE(picture.save(QStringLiteral(SCREENSHOT_DIR "/pdf-window-drop-failed.png")));
+    EXPECT_TRUE(DrawnIn(picture, window.get(), Child("printStatus")));
+}
+
+// The question at start names the printer as the window's list does: by its description, which a
+// window not shown yet asks the server for; by its queue name where the server gives none or does
+// not answer.
+TEST_F(WindowPrinting, APrintLeftPendingIsOfferedOnItsPrintersDescription) {
+    const struct {
+        const char* name;
+        const char* description;
+        bool serverAnswers;
+        const char* named;
+    } rows[] = {
+        {"Described", "Принтер в коридоре", true, "на принтере «Принтер в коридоре»"},
+        {"NotDescribed", "", true, "на принтере «held»"},
+        {"NoServer", "Принтер в коридоре", false, "на принтере «held»"},
+    };
+    session::State state;
+    state.document = "/home/u/report.pdf";
+    state.digest = std::string(64, 'a');
+    state.documentPages = 8;
+    state.sheets = 2;
+    state.printer = "held";
+    state.step = session::Step::Backs;
+    window->printing()->store().Save(state);
+    const QByteArray server = qgetenv("CUPS_SERVER");
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-D", row.description}), 0);
+        if (!row.serverAnswers)
+            qputenv("CUPS_SERVER", folder.filePath(QStringLiteral("nowhere.sock")).toUtf8());
+        // As at start: the window is not shown, its printers not asked for.
+        window = std::make_unique<PdfWindow>();
+        QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+        QString asked;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            answer.stop();
+            if (listed.isEmpty()) listed.wait(20000);
+            asked = box->text();
+            box->reject();  // «Позже»
+        });
+        answer.start(20);
+        EXPECT_FALSE(window->OfferPendingPrint());
+        qputenv("CUPS_SERVER", server);
+        EXPECT_TRUE(asked.contains(QString::fromUtf8(row.named))) << asked.toStdString();
+        EXPECT_FALSE(NoPrintSaved()) << "put off, not forgotten";
+    }
+}
+
+// Taken up at start, before the window is shown, a print keeps its own printer chosen, whatever
+// the list chose when it came.
+TEST_F(WindowPrinting, APrintResumedBeforeTheWindowIsShownKeepsItsPrinterChosen) {
+    OpenPdf(8);
+    ChoosePrinter("alpha");
+    ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
+    AnswerNextQuestion("Выйти");
+    ASSERT_TRUE(window->MayQuit());
+    QSettings().setValue(QStringLiteral("printing/printer"), QStringLiteral("zulu"));
+
+    window = std::make_unique<PdfWindow>();  // the program started again
+    QSignalSpy listed(window->printing(), &PrintSection::printersListed);
+    AnswerNextQuestion("Продолжить печать");
+    QSignalSpy opened(window.get(), &PdfWindow::documentOpened);
+    ASSERT_TRUE(window->OfferPendingPrint());
+    ASSERT_TRUE(opened.count() > 0 || opened.wait(20000));
+    ASSERT_TRUE(listed.count() > 0 || listed.wait(20000));
+    window->show();
+    EXPECT_EQ(Child<QComboBox>("printer")->currentData().toString(), QStringLiteral("alpha"));
+    EXPECT_FALSE(Shown("printStatus").contains(QString::fromUtf8("Внимание")))
+        << Shown("printStatus").toStdString();
 }
 
 // A print resumed at start shows the stack it was printed with, not the new window's defaults: the
