@@ -33,7 +33,8 @@ int Run(const cli::Arguments& args) {
             break;
         case cli::Action::Print:
             cli::WatchInterrupts();
-            cli::PrintRuns(args, std::cin, std::cout, cli::MakeTerminalPassword(),
+            cli::PrintRuns(args, std::cin, std::cout,
+                           cli::MakeTerminalPassword(cli::InterruptToken()),
                            session::DefaultStateFolder());
             break;
     }

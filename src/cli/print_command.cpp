@@ -113,13 +113,15 @@ void Printer::PrintNext(session::PrintFlow& print) const {
                                    },
                                    {}});
     } catch (const printing::Error& error) {
-        if (IsStop(error) && sent != 0)
+        // Ctrl+C at the password prompt leaves the server refusing the unanswered call.
+        const bool stopped = IsStop(error) || *FPassword.stopped;
+        if (stopped && sent != 0)
             throw PrintError(name + ": job " + std::to_string(sent) + " (the " + RunName(run) +
                              " on " + state.printer +
                              ") is followed no more (Ctrl+C) and may still print; the print is "
                              "kept: to follow it: " +
                              BacksOnlyCommand(FArgs));
-        if (IsStop(error))
+        if (stopped)
             throw PrintError(
                 Outcome(name, run, state.printer, "stopped (Ctrl+C) before it was sent") +
                 (print.state().Pending() ? KeptToCarryOn(FArgs) : ""));

@@ -5,7 +5,7 @@
 # in between, read back from what reached the "printer"; a queue that does not exist; a cancelled
 # front or back job; input closed before Enter; the test booklet; --fronts-only then --backs-only,
 # also with the file replaced in between or its read hanging till Ctrl+C; a stopped job cancelled, or not when the server refuses;
-# a queue that asks for a password, with and without a terminal; the stack options, kept from the
+# a queue that asks for a password, with and without a terminal, and Ctrl+C at its prompt; the stack options, kept from the
 # fronts to the backs, and a two-sided job naming its edge.
 # Usage: with_private_cups.sh plain held disabled nocancel password -- print_test.sh BOOKLET-RUNS
 set -euo pipefail
@@ -395,6 +395,24 @@ set -e
 expect "password, terminal: exit status" "$status" 1
 expect_match "password, terminal: asked naming the queue" "$(cat "$work/tool.out")" 'Password for [^ ]+ on password \('
 expect_match "password, terminal: refused" "$(cat "$work/tool.out")" 'the front run on password: the print server does not allow it'
+# Ctrl+C typed at the prompt ends the tool at once, as in any other wait, without an Enter: the
+# backs are not sent and the print stays kept to be carried on.
+run_tool --print plain --fronts-only "$work/doc/report.pdf"
+rm -f "$work/keys"
+mkfifo "$work/keys"
+exec 4<>"$work/keys"
+timeout 60 script -qec "'$tool' --print password --backs-only '$work/doc/report.pdf'" /dev/null <"$work/keys" >"$work/tool.out" 2>&1 &
+typist=$!
+asked() { grep -q 'Password for' "$work/tool.out"; }
+if wait_for 60 asked; then printf '\003' >&4; else not_ok "password, Ctrl+C: not asked"; fi
+typist_gone() { ! kill -0 "$typist" 2>/dev/null; }
+expect "password, Ctrl+C: the tool ends without an Enter" "$(wait_for 30 typist_gone && echo ended)" ended
+kill "$typist" 2>/dev/null || true
+wait "$typist" 2>/dev/null || true
+exec 4>&-
+expect_match "password, Ctrl+C: said stopped, the print kept" "$(tr -d '\r' <"$work/tool.out")" 'report\.pdf: the front run was printed, the back run was not: the back run on password: stopped \(Ctrl\+C\) before it was sent; the print is kept: to carry it on: booklet-runs --print password --backs-only .*report\.pdf$'
+expect "password, Ctrl+C: the backs still wait" "$(grep -h '^step=' "$XDG_DATA_HOME"/*/*/*.session)" step=backs
+rm -f "$XDG_DATA_HOME"/*/*/*.session
 unset GATEWAY_INTERFACE
 expect "after all: the input is untouched" "$(folder_state "$work/doc")" "$input_before"
 

@@ -67,6 +67,7 @@ QPushButton* Button(const char* text, const char* name) {
 
 PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     : QWidget(parent), m_pdf(pdf), m_store(StateFolder()) {
+    m_keeper.count(m_saves);
     m_printers = new PrinterChooser;
     m_reverse = new QCheckBox(QString::fromUtf8("&Обороты в обратном порядке"));
     m_reverse->setObjectName(QStringLiteral("reverseBacks"));
@@ -177,7 +178,14 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
 
 // The workers are asked to stop in their destructors and end on their own; nothing they post
 // arrives afterwards. A job still being sent is not sent, one being followed stays queued.
-PrintSection::~PrintSection() = default;
+PrintSection::~PrintSection() {
+    // The program may end right after this: the steps saved later reach the disk first, unless
+    // the disk hangs, when the wait is given up and said as what it is.
+    if (!m_saves.waitUntilDone(SaveWaitAtExit))
+        qWarning("booklet-planner: a kept print's last step was still being saved after %d s "
+                 "and may be lost",
+                 int(std::chrono::duration_cast<std::chrono::seconds>(SaveWaitAtExit).count()));
+}
 
 void PrintSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

@@ -6,13 +6,16 @@
 // the flow stands and asks the user's questions; the printer row is a PrinterChooser and the
 // messages' room and words are PrintMessages'. Beginning a print, sending and following a job
 // and cancelling it run on worker threads whose results come back queued to the window's thread;
-// closing the window asks them to stop and waits for none of them. The paper path is remembered
-// for the next time.
+// closing the window asks them to stop and waits for none of them but the keeper's saves, bounded
+// (SaveWaitAtExit). The paper path is remembered for the next time.
 #include <QWidget>
 #include <optional>
 
 #include "PrintRun.h"
 #include "Worker.h"
+
+// How long the section, as it goes, waits for the steps it saves off the window's thread.
+inline constexpr std::chrono::milliseconds SaveWaitAtExit = std::chrono::seconds(3);
 
 class OpenedPdf;
 class PrinterChooser;
@@ -152,4 +155,5 @@ private:
     Worker m_canceller{this};
     Worker m_keeper{this};
     std::shared_future<void> m_saved;  // the last save saveInTurn started is written
+    PendingWork m_saves;  // the keeper's saves not yet ended
 };

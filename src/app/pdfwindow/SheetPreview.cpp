@@ -38,6 +38,13 @@ QLabel* MakePicture(const char* name, runfiles::Run run) {
     return picture;
 }
 
+// Whether the side drawn in `picture` still has room there.
+bool Fits(const QLabel& picture) {
+    const QSizeF drawn = picture.pixmap().deviceIndependentSize();
+    return !drawn.isEmpty() && drawn.width() <= picture.width() &&
+           drawn.height() <= picture.height();
+}
+
 }  // namespace
 
 SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
@@ -86,7 +93,11 @@ SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m
 
 void SheetPreview::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (m_pdf.isOpen()) m_redraw.start();
+    if (!m_pdf.isOpen()) return;
+    // A message coming or going moves the room within a window of the same size: the sheet drawn
+    // still fits, and drawing a large document's sheet again would hold the window up.
+    if (window()->size() == m_drawnInWindow && Fits(*m_front) && Fits(*m_back)) return;
+    m_redraw.start();
 }
 
 int SheetPreview::sheet() const { return m_pdf.sheet(); }
@@ -119,6 +130,7 @@ void SheetPreview::draw() {
     m_backLabels.clear();
     m_of->clear();
     if (!m_pdf.isOpen() || sheet() < 1) return;
+    m_drawnInWindow = window()->size();
     const runfiles::Stack stack = m_pdf.stack();
     const QString place = SheetPlace(stack, sheet());
     m_of->setText(QString::fromUtf8("из %1").arg(stack.sheets) +

@@ -32,7 +32,8 @@ signals:
     void problem(const QString& text);
 
 protected:
-    // The sides grow with the window and are drawn again at their new size.
+    // The sides grow with the window and are drawn again at their new size; a room that moves
+    // within a window of the same size draws them again only when they no longer fit.
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -48,4 +49,5 @@ private:
     QStringList m_frontLabels;
     QStringList m_backLabels;
     QTimer m_redraw;
+    QSize m_drawnInWindow;  // the window's size when the sheet was last drawn
 };

@@ -9,7 +9,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
+
+#include "PendingWork.h"
 
 class Mailbox {
 public:
@@ -51,6 +54,8 @@ public:
     using Work = std::function<void(const WorkerLink&)>;
     void start(Work work);
     void requestStop();
+    // Each thread started from now on holds `pending` until its work has ended.
+    void count(PendingWork pending) { m_counted = std::move(pending); }
     // Threads of any worker that have not ended yet: a test waits for 0 to see all that a thread
     // told to stop still did.
     static int running();
@@ -58,4 +63,5 @@ public:
 private:
     std::shared_ptr<Mailbox> m_mailbox;
     std::stop_source m_stop;
+    std::optional<PendingWork> m_counted;
 };

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QSpinBox>
+#include <QTest>
 
 #include "PdfWindowFixture.h"
 #include "SheetMarks.h"
@@ -155,6 +156,26 @@ TEST_F(PdfWindowTest, TheLabelsAndLinesAreDrawnOnThePicture) {
 
 // One sheet for the window: the one drawn is the one a reprint takes, whichever box sets it,
 // and it stays within the booklet when the booklet shrinks.
+// A message coming between the print's runs gives the sheet's picture more room within a window
+// of the same size: the sheet drawn still fits and is not drawn again, which for a large document
+// would hold the window up just as the stack is to be put back.
+TEST_F(PdfWindowTest, AMessageThatGrowsThePicturesRoomDrawsNothingAgain) {
+    ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("doc.pdf"), 8)), 8);
+    auto* front = window.findChild<QLabel*>(QStringLiteral("front"));
+    QTest::qWait(400);  // past the delay of any drawing the opening asked for
+    const qint64 drawn = front->pixmap().cacheKey();
+    const QSize room = front->size();
+    const QSize windowSize = window.size();
+    auto* note = window.findChild<QLabel*>(QStringLiteral("printNote"));
+    note->setText(QString::fromUtf8("Обороты печатаются так же, как лицевые. ").repeated(16));
+    note->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front->height() > room.height(); }, 2000))
+        << "the picture's room did not grow";
+    ASSERT_EQ(window.size(), windowSize);
+    QTest::qWait(400);
+    EXPECT_EQ(front->pixmap().cacheKey(), drawn) << "drawn again";
+}
+
 TEST_F(PdfWindowTest, ThePictureAndTheReprintShareTheSheet) {
     ASSERT_EQ(OpenAndWait(window, WritePdf(QStringLiteral("doc.pdf"), 20)), 20);
     auto* reprint = window.findChild<QSpinBox*>(QStringLiteral("reprintSheet"));

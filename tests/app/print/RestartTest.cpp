@@ -1,13 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program quit with the backs of a print pending and started again: the print is offered at
-// start, kept when put off, forgotten when dropped, and its backs printed once accepted, against
-// the private print server.
+// start, kept when put off, forgotten when dropped, also when the program quits at once on a slow
+// disk, and its backs printed once accepted, against the private print server.
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 #include "AnswerQuestion.h"
 #include "MainPdfFixture.h"
@@ -17,6 +25,20 @@
 namespace {
 
 constexpr int JobWait = 60000;
+
+// A disk slow to remove a kept print's file, so that the program's end can come first.
+std::atomic<int> SlowRemovalMs{0};
+
+}  // namespace
+
+// Stands in for the C library's own for the whole program, the print library's calls included.
+extern "C" int unlink(const char* path) {
+    if (const int ms = SlowRemovalMs.load(); ms > 0 && std::strstr(path, "/print-"))
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return static_cast<int>(::syscall(SYS_unlinkat, AT_FDCWD, path, 0));
+}
+
+namespace {
 
 class ProgramPrinting : public MainWindowPdf {
 protected:
@@ -59,11 +81,16 @@ protected:
     }
     // The program ends and starts again: a new main window, the PDF window not made yet.
     void Restart() {
-        Made = nullptr;
-        TComponent::Free(form);
+        Quit();
         application.CreateForm(Form1);
         form = Form1;
         form->Show();
+    }
+    // The main window goes, and the PDF window with it, as when the program ends.
+    void Quit() {
+        Made = nullptr;
+        TComponent::Free(form);
+        form = nullptr;
     }
     // The fronts of a PDF of `pages` pages printed on alpha, then "Выход": the PDF window asks,
     // and the print stays for the next start.
@@ -122,6 +149,41 @@ TEST_F(ProgramPrinting, APrintDroppedAtStartIsForgotten) {
     Restart();
     form->OfferPendingPrint();
     EXPECT_EQ(Made, nullptr);  // nothing saved: the module is not even loaded
+}
+
+// Dropped at the next start and the program quit at once, while the disk is slow to forget the
+// print: its end waits for the disk, for a while. Past that wait it says the drop may be lost.
+TEST_F(ProgramPrinting, APrintDroppedJustBeforeTheProgramQuitsIsForgottenOnTheDisk) {
+    struct Case {
+        const char* name;
+        std::chrono::milliseconds removal;
+        bool forgottenAtTheEnd;
+    };
+    const Case cases[] = {
+        {"a slow disk", std::chrono::milliseconds(400), true},
+        {"a disk slower than the wait", SaveWaitAtExit + std::chrono::seconds(2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(PrintFrontsAndQuit(4));
+        SlowRemovalMs = int(c.removal.count());
+        static QStringList warned;
+        warned.clear();
+        const QtMessageHandler before = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& text) { warned << text; });
+        ASSERT_NO_FATAL_FAILURE(StartAndAnswer("Отказаться от оборотов"));
+        Quit();
+        qInstallMessageHandler(before);
+        SlowRemovalMs = 0;
+        EXPECT_EQ(!PrintSaved(), c.forgottenAtTheEnd);
+        const bool saidLost = warned.filter(QStringLiteral("may be lost")).size() == 1;
+        EXPECT_EQ(saidLost, !c.forgottenAtTheEnd) << warned.join(QLatin1Char('\n')).toStdString();
+        // The removal ends on its own all the same.
+        EXPECT_TRUE(QTest::qWaitFor([] { return !PrintSaved(); }, 10000));
+        application.CreateForm(Form1);
+        form = Form1;
+        form->Show();
+    }
 }
 
 }  // namespace
