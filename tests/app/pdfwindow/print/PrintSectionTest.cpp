@@ -1610,7 +1610,7 @@ TEST_F(WindowPrinting, JobsArrivingDuringAPrintAreOfferedWhenItIsOver) {
     });
     questions.start(20);
     const QString shown = OpenPdf(8);
-    ChoosePrinter("alpha");
+    ChoosePrinter("held");
     ASSERT_TRUE(RunAndWait("printFronts")) << Shown("printStatus").toStdString();
     const auto arrive = [this, &asked](const char* name) {
         const QString path = folder.filePath(QString::fromUtf8(name));
@@ -1623,11 +1623,15 @@ TEST_F(WindowPrinting, JobsArrivingDuringAPrintAreOfferedWhenItIsOver) {
         EXPECT_TRUE(QFile::exists(path)) << name;
     };
     arrive("Между прогонами.pdf");
+    // The backs are held on the server until the job has arrived, however fast the machine.
+    ASSERT_EQ(RunProgram({"lpadmin", "-p", "held", "-o", "job-hold-until-default=indefinite"}), 0);
     QSignalSpy ended(window->printing(), &PrintSection::runEnded);
     Child<QPushButton>("printBacks")->click();
-    ASSERT_TRUE(window->printing()->busy());
+    ASSERT_TRUE(WaitForStatus("задержано")) << Shown("printStatus").toStdString();
     arrive("Во время оборотов.pdf");
     EXPECT_EQ(offers, 0);
+    EXPECT_EQ(ended.count(), 0);
+    ASSERT_EQ(RunProgram({"sh", "-c", "lp -i \"$(lpstat -o held | cut -d' ' -f1)\" -H resume"}), 0);
     ASSERT_TRUE(ended.wait(JobWait));
     ASSERT_TRUE(ended.at(0).at(0).toBool()) << Shown("printStatus").toStdString();
     EXPECT_EQ(offers, 1);
