@@ -23,6 +23,7 @@
 #include "PrintMessages.h"
 #include "PrintTexts.h"
 #include "PrinterChooser.h"
+#include "SheetNumberBox.h"
 #include "StackPicture.h"
 #include "TestBookletGuide.h"
 
@@ -109,21 +110,23 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_testBooklet->setToolTip(QString::fromUtf8(
         "Печатает две страницы-пробы тем же путём: по ним видно, какие настройки обратной стороны "
         "нужны принтеру"));
-    m_sheet = new QSpinBox;
-    m_sheet->setObjectName(QStringLiteral("reprintSheet"));
+    m_sheet = SheetNumberBox("reprintSheet");
     m_sheet->setMinimum(1);
     m_reprint = Button("Перепе&чатать лист", "reprint");
     m_reprint->setToolTip(QString::fromUtf8("Обе стороны одного испорченного листа"));
 
     // The buttons keep their places whatever happens: the rows that come and go keep their room,
-    // and the messages come below them all.
+    // and the messages come below them all. The test booklet stands beside the boxes it helps to
+    // tick, and the reprint's row has the width of both columns, so that the section stays
+    // narrow enough for two columns beside the main window on a laptop's screen.
     m_again->setSizePolicy(retained(m_again->sizePolicy()));
     m_cancel->setSizePolicy(retained(m_cancel->sizePolicy()));
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->addWidget(m_printers, 0, 0, 1, 2);
-    grid->addWidget(m_reverse, 1, 0, 1, 2);
-    grid->addWidget(m_turn, 2, 0, 1, 2);
+    grid->addWidget(m_reverse, 1, 0);
+    grid->addWidget(m_turn, 2, 0);
+    grid->addWidget(m_testBooklet, 1, 1, 2, 1, Qt::AlignVCenter);
     grid->addWidget(m_fronts, 3, 0);
     grid->addWidget(m_backs, 3, 1);
     auto* sheetRow = new QHBoxLayout;
@@ -131,9 +134,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     sheetLabel->setBuddy(m_sheet);
     sheetRow->addWidget(sheetLabel);
     sheetRow->addWidget(m_sheet);
-    sheetRow->addWidget(m_reprint, 1);
-    grid->addLayout(sheetRow, 4, 0);
-    grid->addWidget(m_testBooklet, 4, 1);
+    sheetRow->addWidget(m_reprint);
+    sheetRow->addStretch();
+    grid->addLayout(sheetRow, 4, 0, 1, 2);
     grid->addWidget(m_again, 5, 0);
     grid->addWidget(m_cancel, 5, 1);
     grid->addWidget(m_printedAnyway, 5, 1);  // never shown with the cancel: one is busy, one idle
@@ -141,6 +144,11 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    // Tab in reading order: the boxes, the test booklet beside them, then the rows below.
+    QWidget* const order[] = {m_turn, m_testBooklet, m_fronts, m_backs, m_sheet,
+                              m_reprint, m_again, m_printedAnyway, m_cancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     const QSettings settings;
     m_reverse->setChecked(settings.value(QString::fromLatin1(ReverseKey), false).toBool());
