@@ -23,6 +23,7 @@
 #include "PrintMessages.h"
 #include "PrintTexts.h"
 #include "PrinterChooser.h"
+#include "RestingControl.h"
 #include "SheetNumberBox.h"
 #include "StackPicture.h"
 #include "TestBookletGuide.h"
@@ -242,26 +243,27 @@ void PrintSection::refresh() {
     // Both sides at once: one job, no stack put back, so no paper path to choose.
     const bool oneJob = twoSided();
     m_fronts->setText(QString::fromUtf8(oneJob ? "Печатать с обеи&х сторон" : "Печатать ли&цевые"));
-    m_reverse->setEnabled(!m_busy && !waiting && !oneJob);
-    m_turn->setEnabled(!m_busy && !waiting && !oneJob);
-    m_fronts->setEnabled(idle && !backsPending() && m_pdf.isOpen());
-    m_backs->setEnabled(idle && waiting);
-    m_testBooklet->setEnabled(idle && !backsPending());
+    // A control the user left the focus on keeps it while the print goes on.
+    SetUsable(m_reverse, !m_busy && !waiting && !oneJob);
+    SetUsable(m_turn, !m_busy && !waiting && !oneJob);
+    SetUsable(m_fronts, idle && !backsPending() && m_pdf.isOpen());
+    SetUsable(m_backs, idle && waiting);
+    SetUsable(m_testBooklet, idle && !backsPending());
     {
         const QSignalBlocker quiet(m_sheet);  // it follows the window's sheet, not the reverse
         m_sheet->setMaximum(std::max(sheets, 1));
         m_sheet->setValue(std::max(m_pdf.sheet(), 1));
     }
     m_sheet->setEnabled(idle && !backsPending() && sheets > 0);
-    m_reprint->setEnabled(idle && !backsPending() && sheets > 0);
+    SetUsable(m_reprint, idle && !backsPending() && sheets > 0);
     m_again->setVisible(againNeeded());
-    m_again->setEnabled(idle);
+    SetUsable(m_again, idle);
     m_printedAnyway->setVisible(m_jobUnknown && m_failed && m_failed->flow && !m_busy);
-    m_printedAnyway->setEnabled(!m_busy);
+    SetUsable(m_printedAnyway, !m_busy);
     m_cancel->setVisible(m_busy);
     // Before its job has a number, a run is stopped here: its worker may wait on a file that
     // hangs.
-    m_cancel->setEnabled(m_busy && !m_cancelling);
+    SetUsable(m_cancel, m_busy && !m_cancelling);
 }
 
 bool PrintSection::backsPending() const { return m_print && m_print->state().Pending(); }
@@ -408,9 +410,9 @@ void PrintSection::forgetDocument() {
 }
 
 void PrintSection::printNextRun() {
-    if (m_backs->isEnabled())
+    if (m_backs->isEnabled() && !Resting(m_backs))
         printBacks();
-    else if (m_fronts->isEnabled())
+    else if (m_fronts->isEnabled() && !Resting(m_fronts))
         printFronts();
 }
 
