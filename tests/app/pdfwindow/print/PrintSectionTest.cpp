@@ -1392,6 +1392,8 @@ TEST_F(WindowPrinting, TheFocusStaysWhereTheUserLeftItDuringAPrint) {
             return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
         };
         EXPECT_EQ(focused(), QString::fromLatin1(row.focused)) << "while the job is sent";
+        EXPECT_TRUE(window->grab().save(
+            QStringLiteral(SCREENSHOT_DIR "/pdf-window-focus-kept-%1.png").arg(row.focused)));
         QTest::keyClick(control, Qt::Key_Space);
         QTest::qWait(300);
         EXPECT_EQ(control->isChecked(), checked) << "a press while printing was taken";
