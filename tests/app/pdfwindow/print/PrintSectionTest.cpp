@@ -1397,7 +1397,7 @@ TEST_F(WindowPrinting, TheFocusStaysWhereTheUserLeftItDuringAPrint) {
         QTest::keyClick(control, Qt::Key_Space);
         QTest::qWait(300);
         EXPECT_EQ(control->isChecked(), checked) << "a press while printing was taken";
-        ASSERT_TRUE(ended.wait(JobWait));
+        ASSERT_TRUE(!ended.isEmpty() || ended.wait(JobWait));  // a quick job ends meanwhile
         QTest::qWait(100);
         EXPECT_EQ(ended.count(), 1) << "a press while printing printed again";
         EXPECT_EQ(focused(), QString::fromLatin1(row.focused)) << "once the fronts are out";
