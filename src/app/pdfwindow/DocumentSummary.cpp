@@ -31,7 +31,10 @@ DocumentSummary::DocumentSummary(const OpenedPdf& pdf, QWidget* parent)
     m_pages = AddRow(form, "Страниц в документе:", "pages");
     m_perSide = AddRow(form, "Страниц на стороне листа:", "perSide");
     m_perSide->setToolTip(QString::fromUtf8("Задаётся в главном окне"));
-    m_sheets = AddRow(form, "Листов бумаги:", "sheets");
+    // The sheets and their notes wrap in a room of two lines, never cut by a narrow column.
+    m_sheets = new WrappedText("sheets", 2);
+    m_sheets->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);  // level with its caption
+    form->addRow(QString::fromUtf8("Листов бумаги:"), m_sheets);
     m_beyondLists = new WrappedText("beyondLists", 4);
     m_beyondLists->setText(QString::fromUtf8("Главное окно считает только до %1 страниц, и число "
                                              "там осталось прежним. Файлы и печать в этом окне "

@@ -26,6 +26,8 @@
 #include "PrintMessages.h"
 #include "PrintTexts.h"
 #include "PrinterChooser.h"
+#include "RestingControl.h"
+#include "SheetNumberBox.h"
 #include "StackPicture.h"
 #include "TestBookletGuide.h"
 
@@ -113,14 +115,15 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     m_testBooklet->setToolTip(QString::fromUtf8(
         "Печатает две страницы-пробы тем же путём: по ним видно, какие настройки обратной стороны "
         "нужны принтеру"));
-    m_sheet = new QSpinBox;
-    m_sheet->setObjectName(QStringLiteral("reprintSheet"));
+    m_sheet = SheetNumberBox("reprintSheet");
     m_sheet->setMinimum(1);
     m_reprint = Button("Перепе&чатать лист", "reprint");
     m_reprint->setToolTip(QString::fromUtf8("Обе стороны одного испорченного листа"));
 
     // The buttons keep their places whatever happens: the rows that come and go keep their room,
-    // and the messages come below them all.
+    // and the messages come below them all. The test booklet stands beside the boxes it helps to
+    // tick, and the reprint's row has the width of both columns, so that the section stays
+    // narrow enough for two columns beside the main window on a laptop's screen.
     m_again->setSizePolicy(retained(m_again->sizePolicy()));
     m_cancel->setSizePolicy(retained(m_cancel->sizePolicy()));
     auto* grid = new QGridLayout(this);
@@ -129,8 +132,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     printerColumn->addWidget(m_printers);
     printerColumn->addWidget(new PaperWarning(m_pdf, *m_printers));
     grid->addLayout(printerColumn, 0, 0, 1, 2);
-    grid->addWidget(m_reverse, 1, 0, 1, 2);
-    grid->addWidget(m_turn, 2, 0, 1, 2);
+    grid->addWidget(m_reverse, 1, 0);
+    grid->addWidget(m_turn, 2, 0);
+    grid->addWidget(m_testBooklet, 1, 1, 2, 1, Qt::AlignVCenter);
     grid->addWidget(m_fronts, 3, 0);
     grid->addWidget(m_backs, 3, 1);
     auto* sheetRow = new QHBoxLayout;
@@ -138,9 +142,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     sheetLabel->setBuddy(m_sheet);
     sheetRow->addWidget(sheetLabel);
     sheetRow->addWidget(m_sheet);
-    sheetRow->addWidget(m_reprint, 1);
-    grid->addLayout(sheetRow, 4, 0);
-    grid->addWidget(m_testBooklet, 4, 1);
+    sheetRow->addWidget(m_reprint);
+    sheetRow->addStretch();
+    grid->addLayout(sheetRow, 4, 0, 1, 2);
     grid->addWidget(m_again, 5, 0);
     grid->addWidget(m_cancel, 5, 1);
     grid->addWidget(m_printedAnyway, 5, 1);  // never shown with the cancel: one is busy, one idle
@@ -148,6 +152,11 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     grid->setRowStretch(6, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    // Tab in reading order: the boxes, the test booklet beside them, then the rows below.
+    QWidget* const order[] = {m_turn, m_testBooklet, m_fronts, m_backs, m_sheet,
+                              m_reprint, m_again, m_printedAnyway, m_cancel};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
 
     const QSettings settings;
     m_reverse->setChecked(settings.value(QString::fromLatin1(ReverseKey), false).toBool());
@@ -256,26 +265,27 @@ void PrintSection::refresh() {
     // Both sides at once: one job, no stack put back, so no paper path to choose.
     const bool oneJob = twoSided();
     m_fronts->setText(QString::fromUtf8(oneJob ? "Печатать с обеи&х сторон" : "Печатать ли&цевые"));
-    m_reverse->setEnabled(!m_busy && !waiting && !oneJob);
-    m_turn->setEnabled(!m_busy && !waiting && !oneJob);
-    m_fronts->setEnabled(idle && !backsPending() && m_pdf.isOpen());
-    m_backs->setEnabled(idle && waiting);
-    m_testBooklet->setEnabled(idle && !backsPending());
+    // A control the user left the focus on keeps it while the print goes on.
+    SetUsable(m_reverse, !m_busy && !waiting && !oneJob);
+    SetUsable(m_turn, !m_busy && !waiting && !oneJob);
+    SetUsable(m_fronts, idle && !backsPending() && m_pdf.isOpen());
+    SetUsable(m_backs, idle && waiting);
+    SetUsable(m_testBooklet, idle && !backsPending());
     {
         const QSignalBlocker quiet(m_sheet);  // it follows the window's sheet, not the reverse
         m_sheet->setMaximum(std::max(sheets, 1));
         m_sheet->setValue(std::max(m_pdf.sheet(), 1));
     }
     m_sheet->setEnabled(idle && !backsPending() && sheets > 0);
-    m_reprint->setEnabled(idle && !backsPending() && sheets > 0);
+    SetUsable(m_reprint, idle && !backsPending() && sheets > 0);
     m_again->setVisible(againNeeded());
-    m_again->setEnabled(idle);
+    SetUsable(m_again, idle);
     m_printedAnyway->setVisible(m_jobUnknown && m_failed && m_failed->flow && !m_busy);
-    m_printedAnyway->setEnabled(!m_busy);
+    SetUsable(m_printedAnyway, !m_busy);
     m_cancel->setVisible(m_busy);
     // Before its job has a number, a run is stopped here: its worker may wait on a file that
     // hangs.
-    m_cancel->setEnabled(m_busy && !m_cancelling);
+    SetUsable(m_cancel, m_busy && !m_cancelling);
 }
 
 bool PrintSection::backsPending() const { return m_print && m_print->state().Pending(); }
@@ -424,9 +434,9 @@ void PrintSection::forgetDocument() {
 }
 
 void PrintSection::printNextRun() {
-    if (m_backs->isEnabled())
+    if (m_backs->isEnabled() && !Resting(m_backs))
         printBacks();
-    else if (m_fronts->isEnabled())
+    else if (m_fronts->isEnabled() && !Resting(m_fronts))
         printFronts();
 }
 

@@ -69,10 +69,21 @@ QSize SectionArea::sizeHint() const {
 }
 
 // Decided by the area's own width, which a scroll bar coming or going does not change, so that
-// the columns never flip back and forth.
+// the columns never flip back and forth. The event is the viewport's, narrower by the scroll bar
+// while it shows, which sideBySideWidth counts already.
 void SectionArea::resizeEvent(QResizeEvent* event) {
-    const auto direction =
-        event->size().width() >= sideBySideWidth() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
-    if (direction != m_columns->direction()) m_columns->setDirection(direction);
+    arrange();
     QScrollArea::resizeEvent(event);
+}
+
+// A column whose least width grew may no longer fit beside the other.
+bool SectionArea::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) arrange();
+    return QScrollArea::eventFilter(watched, event);
+}
+
+void SectionArea::arrange() {
+    const auto direction =
+        width() >= sideBySideWidth() ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    if (direction != m_columns->direction()) m_columns->setDirection(direction);
 }

@@ -24,8 +24,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Both columns side by side where the area is wide enough for them, else one under the other.
+    void arrange();
     int columnWidth() const;
     int sideBySideWidth() const;
     QBoxLayout* m_columns;

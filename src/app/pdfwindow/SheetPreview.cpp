@@ -12,6 +12,7 @@
 #include "FailureText.h"
 #include "OpenedPdf.h"
 #include "SheetMarks.h"
+#include "SheetNumberBox.h"
 #include "SheetRenderer.h"
 #include "StackOptions.h"
 #include "WrappedText.h"
@@ -48,8 +49,7 @@ bool Fits(const QLabel& picture) {
 }  // namespace
 
 SheetPreview::SheetPreview(OpenedPdf& pdf, QWidget* parent) : QWidget(parent), m_pdf(pdf) {
-    m_sheet = new QSpinBox;
-    m_sheet->setObjectName(QStringLiteral("sheet"));
+    m_sheet = SheetNumberBox("sheet");
     // Room for the longest place on two lines, so that the picture stays where it is.
     m_of = new WrappedText("sheetPlace", 2);
     m_of->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

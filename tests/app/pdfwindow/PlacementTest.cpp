@@ -21,6 +21,7 @@
 #include "OpenPdfWindow.h"
 #include "PdfWindow.h"
 #include "QStringPrinting.h"
+#include "SectionArea.h"
 #include "WindowPlacement.h"
 
 namespace {
@@ -185,6 +186,14 @@ TEST_F(OnScreen, TheFrameIsOnTheScreenAndNoControlsOverlapInEachState) {
         // which span its width, and «Выход» stay in sight.
         EXPECT_FALSE(frame.intersects(MainFrame())) << Said(frame) << " over " << Said(MainFrame());
         EXPECT_EQ(frame.top(), MainFrame().top()) << "tops aligned";
+        // A laptop's screen, 1366 px wide at any scale, has room for both columns beside the
+        // main window, a scroll bar shown or not.
+        auto* sections =
+            static_cast<SectionArea*>(window.findChild<QScrollArea*>(QStringLiteral("sections")));
+        ASSERT_TRUE(sections);
+        if (Free().width() >= 1366) {
+            EXPECT_TRUE(sections->sideBySide()) << "the columns stand one under the other";
+        }
 
         const QList<QWidget*> controls = SeenControls(window);
         EXPECT_GE(controls.size(), 12);
@@ -197,8 +206,6 @@ TEST_F(OnScreen, TheFrameIsOnTheScreenAndNoControlsOverlapInEachState) {
                     << Said(Seen(b));
             }
         // Every control can be brought whole into sight, on the screen, by the one scroll area.
-        auto* sections = window.findChild<QScrollArea*>(QStringLiteral("sections"));
-        ASSERT_TRUE(sections);
         // One scroll bar: any other room for words fits them.
         for (const QScrollArea* area : window.findChildren<QScrollArea*>()) {
             if (area != sections) {
@@ -212,6 +219,11 @@ TEST_F(OnScreen, TheFrameIsOnTheScreenAndNoControlsOverlapInEachState) {
             EXPECT_EQ(control->visibleRegion().boundingRect(), control->rect())
                 << Named(control) << " is cut off";
             EXPECT_TRUE(Free().contains(Global(control))) << Named(control);
+            // A button squeezed below its least width has its words cut.
+            if (qobject_cast<QAbstractButton*>(control)) {
+                EXPECT_GE(control->width(), control->minimumSizeHint().width())
+                    << Named(control) << " is squeezed";
+            }
         }
         sections->verticalScrollBar()->setValue(0);
         Settle();

@@ -1639,6 +1639,53 @@ TEST_F(WindowPrinting, JobsArrivingDuringAPrintAreOfferedWhenItIsOver) {
     EXPECT_EQ(window->pdf().path(), shown);
 }
 
+// Focus stays where the user left it while a print is made and sent, on a control the print
+// disables too; a press there meanwhile does nothing. Tab then moves on, and the control is
+// disabled after all.
+TEST_F(WindowPrinting, TheFocusStaysWhereTheUserLeftItDuringAPrint) {
+    const struct {
+        const char* focused;
+        QKeyCombination starts;
+    } rows[] = {
+        {"printFronts", QKeyCombination(Qt::Key_Space)},
+        {"reverseBacks", Qt::CTRL | Qt::Key_P},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.focused);
+        OpenWindow();
+        OpenPdf(8);
+        ChoosePrinter("alpha");
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        auto* control = Child<QAbstractButton>(row.focused);
+        control->setFocus(Qt::TabFocusReason);
+        const bool checked = control->isChecked();
+        QSignalSpy ended(window->printing(), &PrintSection::runEnded);
+        QTest::keyClick(control, row.starts.key(), row.starts.keyboardModifiers());
+        ASSERT_TRUE(window->printing()->busy());
+        const auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : "";
+        };
+        EXPECT_EQ(focused(), QString::fromLatin1(row.focused)) << "while the job is sent";
+        EXPECT_TRUE(window->grab().save(
+            QStringLiteral(SCREENSHOT_DIR "/pdf-window-focus-kept-%1.png").arg(row.focused)));
+        QTest::keyClick(control, Qt::Key_Space);
+        QTest::qWait(300);
+        EXPECT_EQ(control->isChecked(), checked) << "a press while printing was taken";
+        ASSERT_TRUE(!ended.isEmpty() || ended.wait(JobWait));  // a quick job ends meanwhile
+        QTest::qWait(100);
+        EXPECT_EQ(ended.count(), 1) << "a press while printing printed again";
+        EXPECT_EQ(focused(), QString::fromLatin1(row.focused)) << "once the fronts are out";
+        // Disabled between the runs, it lets the focus go on by Tab.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(focused(), QString::fromLatin1(row.focused));
+        EXPECT_FALSE(control->isEnabled());
+        // The next row's window starts with no print to offer.
+        window->printing()->dropBacks();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return NoPrintSaved(); }, 20000));
+    }
+}
+
 TEST_F(WindowPrinting, CtrlPPrintsTheFrontsThenTheBacks) {
     OpenPdf(8);
     ChoosePrinter("alpha");
