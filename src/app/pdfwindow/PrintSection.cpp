@@ -69,7 +69,6 @@ QPushButton* Button(const char* text, const char* name) {
 
 PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
     : QWidget(parent), m_pdf(pdf), m_store(StateFolder()) {
-    m_keeper.count(m_saves);
     m_printers = new PrinterChooser;
     m_reverse = new QCheckBox(QString::fromUtf8("&Обороты в обратном порядке"));
     m_reverse->setObjectName(QStringLiteral("reverseBacks"));
@@ -189,8 +188,9 @@ PrintSection::PrintSection(OpenedPdf& pdf, QWidget* parent)
 // arrives afterwards. A job still being sent is not sent, one being followed stays queued.
 PrintSection::~PrintSection() {
     // The program may end right after this: the steps saved later reach the disk first, unless
-    // the disk hangs, when the wait is given up and said as what it is.
-    if (!m_saves.waitUntilDone(SaveWaitAtExit))
+    // the disk hangs, when the wait is given up and said as what it is. Saves go in turn, so the
+    // last one written means all are.
+    if (m_saved.valid() && m_saved.wait_for(SaveWaitAtExit) != std::future_status::ready)
         qWarning("booklet-planner: a kept print's last step was still being saved after %d s "
                  "and may be lost",
                  int(std::chrono::duration_cast<std::chrono::seconds>(SaveWaitAtExit).count()));

@@ -155,5 +155,4 @@ private:
     Worker m_canceller{this};
     Worker m_keeper{this};
     std::shared_future<void> m_saved;  // the last save saveInTurn started is written
-    PendingWork m_saves;  // the keeper's saves not yet ended
 };

@@ -40,10 +40,8 @@ void Worker::start(Work work) {
     m_stop = std::stop_source();
     // Detached: joining here would have the window's thread wait on the network.
     ++g_running;
-    std::thread([work = std::move(work), link = WorkerLink(m_stop.get_token(), m_mailbox),
-                 hold = m_counted ? m_counted->hold() : nullptr]() mutable {
+    std::thread([work = std::move(work), link = WorkerLink(m_stop.get_token(), m_mailbox)]() mutable {
         work(link);
-        hold.reset();
         --g_running;
     }).detach();
 }

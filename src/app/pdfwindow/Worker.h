@@ -9,10 +9,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <stop_token>
 
-#include "PendingWork.h"
 
 class Mailbox {
 public:
@@ -54,8 +52,6 @@ public:
     using Work = std::function<void(const WorkerLink&)>;
     void start(Work work);
     void requestStop();
-    // Each thread started from now on holds `pending` until its work has ended.
-    void count(PendingWork pending) { m_counted = std::move(pending); }
     // Threads of any worker that have not ended yet: a test waits for 0 to see all that a thread
     // told to stop still did.
     static int running();
@@ -63,5 +59,4 @@ public:
 private:
     std::shared_ptr<Mailbox> m_mailbox;
     std::stop_source m_stop;
-    std::optional<PendingWork> m_counted;
 };
